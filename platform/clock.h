@@ -1,0 +1,15 @@
+// The one monotonic millisecond clock.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual uint32_t Ticks() = 0;  // milliseconds, wraps; subtract unsigned
+  virtual void Sleep1() = 0;     // sleep about one millisecond
+};
+
+}  // namespace platform

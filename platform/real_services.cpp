@@ -1,0 +1,10 @@
+#include "platform/platform.h"
+
+namespace platform {
+
+Services& Real() {
+  static Services services;
+  return services;
+}
+
+}  // namespace platform
