@@ -104,7 +104,6 @@ class VORN_Impl final : public c_VORN {
   /*  74 */ int RandomInt(int min, int max) override;
   /*  75 */ float RandomFloat(float min, float max) override;
   /*  76 */ bool OpenExternal(const char* file) override;
-  /*  77 */ void SaveScreenshot(const char* file) override;
   void InitPowerStatus();
   void RefreshBattery();
   uint32_t m_randomState = 0;
@@ -156,6 +155,7 @@ class VORN_Impl final : public c_VORN {
   /*  97 */ VORN_TEX* CreateTextureObject(int w, int h) override;
   /*  98 */ VORN_TEX* LoadTextureObject(const char* nameOrData, int size, bool mipmap) override;
   /*  99 */ void FreeTextureObject(VORN_TEX* obj) override;
+  /*  77 */ void SaveScreenshot(const char* file) override;  // reads the back buffer
   // ==================== end of textures and render targets ====================
 
   // ==================== raw device operations ====================

@@ -5,6 +5,5 @@ void VORN_Impl::SeedRandom(unsigned) { }
 int VORN_Impl::RandomInt(int, int) { return 0; }
 float VORN_Impl::RandomFloat(float, float) { return 0.0f; }
 bool VORN_Impl::OpenExternal(const char*) { return false; }
-void VORN_Impl::SaveScreenshot(const char*) { }
 void VORN_Impl::InitPowerStatus() { }
 void VORN_Impl::RefreshBattery() { }

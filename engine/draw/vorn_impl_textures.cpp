@@ -14,3 +14,4 @@ void VORN_Impl::UnlockTexture(vornTexture*) { }
 VORN_TEX* VORN_Impl::CreateTextureObject(int, int) { return nullptr; }
 VORN_TEX* VORN_Impl::LoadTextureObject(const char*, int, bool) { return nullptr; }
 void VORN_Impl::FreeTextureObject(VORN_TEX*) { }
+void VORN_Impl::SaveScreenshot(const char*) { }
