@@ -243,6 +243,18 @@ class VORN_Impl final : public c_VORN {
   bool OpenSound();
   void UpdateSound(float dt);
   void CloseSound();
+  // The sound layer; its tables stay empty while it is closed, so every
+  // slot finds nothing to act on.
+  static constexpr int kSampleSlots = 256;  // handles 1 to 255
+  static constexpr int kStreamSlots = 32;   // handles 1 to 31
+  static constexpr int kOneShotSlots = 32;  // channels 0 to 31
+  class vornSample* SampleAt(int handle);
+  [[noreturn]] void NotifyNoSoundDevice();
+  bool m_soundOpen = false;
+  void* m_alDevice = nullptr;   // ALCdevice
+  void* m_alContext = nullptr;  // ALCcontext
+  class vornSample* m_samples[kSampleSlots] = {};
+  float m_sampleMasterVolume = 1.0f;
   // ==================== end of sound samples ====================
 
   // ==================== streams and one-shot sounds ====================
@@ -261,6 +273,12 @@ class VORN_Impl final : public c_VORN {
   /*  70 */ bool IsStreamFading(int handle) override;
   /*  71 */ void SetStreamMasterVolume(float volume) override;
   /*  72 */ float GetStreamMasterVolume() override;
+  class vornStream* StreamAt(int handle);
+  void UpdateStreams(float dt);
+  void CloseStreams();
+  class vornStream* m_streams[kStreamSlots] = {};
+  class vornStream* m_oneShots[kOneShotSlots] = {};
+  float m_streamMasterVolume = 1.0f;
   // ==================== end of streams and one-shot sounds ====================
 };
 
