@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/util/engine_override.h"
+
 namespace {
 
 bool IsNoTexture(vornTexture* t) { return t == nullptr || reinterpret_cast<intptr_t>(t) == -1; }
@@ -36,12 +38,14 @@ void vornSprite::TakeTexture(vornTexture* texture) {
 }
 
 vornSprite::vornSprite(vornTexture* texture, float x, float y, float w, float h) {
+  vornApplyEngineOverride(m_engine);
   InitQuad();
   TakeTexture(texture);
   SetTextureRect(x, y, w, h, true);
 }
 
 vornSprite::vornSprite(const char* textureFile, float x, float y, float w, float h) {
+  vornApplyEngineOverride(m_engine);
   InitQuad();
   vornTexture* t = (m_engine && textureFile) ? m_engine->LoadTexture(textureFile, 0, false) : nullptr;
   TakeTexture(t);
@@ -63,7 +67,9 @@ vornSprite::vornSprite(const vornSprite& other)
       flipX(other.flipX),
       flipY(other.flipY),
       flipMovesHotSpot(other.flipMovesHotSpot),
-      ownsTexture(false) {}
+      ownsTexture(false) {
+  vornApplyEngineOverride(m_engine);
+}
 
 vornSprite::~vornSprite() {
   if (ownsTexture && quad.tex && m_engine) m_engine->FreeTexture(quad.tex);

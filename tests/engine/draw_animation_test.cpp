@@ -13,27 +13,24 @@ class AnimationTest : public ::testing::Test {
   // An animation on the fake engine over a texture whose image is imageW wide.
   std::unique_ptr<vornAnimation> Make(int frames, float fps, float x, float y, float w, float h, int texW,
                                       int texH, int imageW) {
-    auto a = std::make_unique<vornAnimation>(nullptr, frames, fps, x, y, w, h);
-    BindEngine(*a, &fake);
-    a->SetTexture(fake.AddTexture(texW, texH, imageW, texH));
-    a->imageWidth = imageW;
-    a->SetFrame(0);
-    return a;
+    return std::make_unique<vornAnimation>(fake.AddTexture(texW, texH, imageW, texH), frames, fps, x, y, w, h);
   }
   FakeEngine fake;
+  FakeEngineScope scope{&fake};
 };
 
 TEST_F(AnimationTest, FramesContinueOnLaterRowsFromTheLeftEdge) {
-  auto a = Make(8, 10, 128, 0, 64, 64, 256, 256, 256);
+  // The texture is 512 wide but its image only 256: rows end at the image.
+  auto a = Make(8, 10, 128, 0, 64, 64, 512, 256, 256);
   struct Case {
     int frame;
     float x, y;
   } cases[] = {{0, 128, 0}, {1, 192, 0}, {2, 0, 64}, {5, 192, 64}, {6, 0, 128}, {-1, 64, 128}, {9, 192, 0}};
   for (const Case& c : cases) {
     a->SetFrame(c.frame);
-    EXPECT_FLOAT_EQ(a->quad.v[0].u, c.x / 256) << c.frame;
+    EXPECT_FLOAT_EQ(a->quad.v[0].u, c.x / 512) << c.frame;
     EXPECT_FLOAT_EQ(a->quad.v[0].v, c.y / 256) << c.frame;
-    EXPECT_FLOAT_EQ(a->quad.v[2].u, (c.x + 64) / 256) << c.frame;
+    EXPECT_FLOAT_EQ(a->quad.v[2].u, (c.x + 64) / 512) << c.frame;
   }
   a->SetFrame(-1);
   EXPECT_EQ(a->currentFrame, 7);
@@ -67,7 +64,6 @@ TEST_F(AnimationTest, RatesThatNeverAdvance) {
 TEST_F(AnimationTest, MissingImageOrTooFewFramesStaySafe) {
   // No texture at all: image width 0, the frames stay on the first row.
   auto a = std::make_unique<vornAnimation>(nullptr, 0, 10, 0, 0, 32, 32);
-  BindEngine(*a, &fake);
   EXPECT_EQ(a->frames, 1);
   a->SetMode(VORN_ANIM_LOOP);
   a->Play();
@@ -84,7 +80,6 @@ TEST_F(AnimationTest, ACopyPlaysOnItsOwnAndKeepsTheFlip) {
   auto master = Make(4, 10, 0, 0, 16, 16, 64, 16, 64);
   master->SetFlip(true, false, false);
   vornAnimation copy(*master);
-  BindEngine(copy, &fake);
   copy.Play();
   copy.Update(0.1f);
   EXPECT_EQ(copy.currentFrame, 1);

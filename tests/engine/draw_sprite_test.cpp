@@ -9,12 +9,8 @@
 namespace {
 
 // A sprite on the fake engine showing rect (x, y, w, h) of texture t.
-std::unique_ptr<vornSprite> MakeSprite(FakeEngine& fake, vornTexture* t, float x, float y, float w, float h) {
-  auto s = std::make_unique<vornSprite>(static_cast<vornTexture*>(nullptr), 0.0f, 0.0f, 0.0f, 0.0f);
-  BindEngine(*s, &fake);
-  s->SetTexture(t);
-  s->SetTextureRect(x, y, w, h, true);
-  return s;
+std::unique_ptr<vornSprite> MakeSprite(FakeEngine&, vornTexture* t, float x, float y, float w, float h) {
+  return std::make_unique<vornSprite>(t, x, y, w, h);
 }
 
 struct UV {
@@ -31,6 +27,7 @@ void ExpectUV(const vornQuad& q, const UV (&uv)[4]) {
 class SpriteTest : public ::testing::Test {
  protected:
   FakeEngine fake;
+  FakeEngineScope scope{&fake};
   vornTexture* tex = fake.AddTexture(128, 64);
 };
 
@@ -160,11 +157,18 @@ TEST_F(SpriteTest, ColorAndDepthPerCorner) {
 }
 
 TEST_F(SpriteTest, OnlyTheOwnerFreesTheTextureOnce) {
-  auto owner = MakeSprite(fake, tex, 0, 0, 8, 8);
-  owner->ownsTexture = true;
+  fake.AddTextureFile("image\\particles.png", 128, 64);
+  auto owner = std::make_unique<vornSprite>("image\\particles.png", 32.0f, 32.0f, 32.0f, 32.0f);
+  ASSERT_TRUE(owner->ownsTexture);
+  vornTexture* tex = owner->GetTexture();
+  ASSERT_NE(tex, nullptr);
+  EXPECT_FLOAT_EQ(owner->quad.v[2].u, 0.5f);
+  // A file that does not load gives a sprite without texture that owns nothing.
+  vornSprite missing("image\\none.png", 0.0f, 0.0f, 8.0f, 8.0f);
+  EXPECT_FALSE(missing.ownsTexture);
+  EXPECT_EQ(missing.texWidth, 1);
   {
     vornSprite copy(*owner);
-    BindEngine(copy, &fake);
     EXPECT_FALSE(copy.ownsTexture);
     EXPECT_EQ(copy.GetTexture(), tex);
     copy.SetColor(0, -1);  // the copy is its own

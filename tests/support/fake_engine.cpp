@@ -1,5 +1,7 @@
 #include "fake_engine.h"
 
+#include "engine/util/engine_override.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -154,3 +156,9 @@ void FakeEngine::CloseBatch(int count) {
   }
   m_batch.clear();
 }
+
+FakeEngineScope::FakeEngineScope(c_VORN* engine) : m_previous(vornEngineOverride()) {
+  vornSetEngineOverride(engine);
+}
+
+FakeEngineScope::~FakeEngineScope() { vornSetEngineOverride(m_previous); }

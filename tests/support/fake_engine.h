@@ -192,3 +192,15 @@ T& BindEngine(T& object, c_VORN* engine) {
   slot = engine;
   return object;
 }
+
+// While alive, toolkit objects made are bound to the given stand-in.
+class FakeEngineScope {
+ public:
+  explicit FakeEngineScope(c_VORN* engine);
+  ~FakeEngineScope();
+  FakeEngineScope(const FakeEngineScope&) = delete;
+  FakeEngineScope& operator=(const FakeEngineScope&) = delete;
+
+ private:
+  c_VORN* m_previous;
+};
