@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/model/model_vec3.h"
+#include "engine/util/geometry.h"
 
 void EulerToMatrix(float x, float y, float z, vornMatrix34& out) {
   const float sx = std::sin(x), cx = std::cos(x);

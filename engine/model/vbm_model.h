@@ -9,7 +9,7 @@
 
 #include "engine/model/material.h"
 #include "engine/model/matrix34.h"
-#include "engine/model/model_vec3.h"
+#include "engine/util/geometry.h"
 
 class c_VORN;
 struct vornTexture;

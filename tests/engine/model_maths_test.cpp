@@ -5,7 +5,7 @@
 
 #include "engine/model/material.h"
 #include "engine/model/matrix34.h"
-#include "engine/model/model_vec3.h"
+#include "engine/util/geometry.h"
 #include "engine/model/quaternion.h"
 #include "engine/model/transform.h"
 
