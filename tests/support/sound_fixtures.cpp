@@ -28,7 +28,9 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
   Put16(out, v >> 16);
 }
 
-void PutId(std::vector<uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
+void PutId(std::vector<uint8_t>& out, const char* id) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(id[i]));
+}
 
 ALCdevice* g_loopback = nullptr;
 
@@ -180,10 +182,9 @@ std::vector<float> Render(int frames) {
 }
 
 SoundEngine::SoundEngine() {
-  services = platform::Current();
-  services.clock = &clock;
-  services.system = &system;
-  platform::Install(&services);
+  platform.clock.readCostUs = 0;
+  platform.clock.Set(1000);
+  platform::Install(&platform.services);
   UseLoopbackDevice();
   engine = static_cast<VORN_Impl*>(AcquireEngine(1));
   engine->OpenSound();

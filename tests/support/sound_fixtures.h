@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/headless/headless_services.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 
@@ -26,18 +26,12 @@ std::vector<int16_t> SineValues(int channels, int frames, double hz = 440.0, int
 std::vector<uint8_t> MakeOgg(int channels, int32_t rate, const std::vector<int16_t>& values);
 std::vector<uint8_t> MakeOggSine(int channels, int frames, double hz = 440.0, int32_t rate = kRate);
 
-class VirtualClock final : public platform::Clock {
- public:
-  uint32_t Ticks() override { return now; }
-  void Sleep1() override { ++now; }
-  uint32_t now = 1000;
-};
-
+// A system that also says on standard error what it starts, so that a test
+// of a process that ends can still see it.
 class RecordingSystem final : public platform::System {
  public:
   std::string ProgramFolder() override { return folder; }
   std::string UserDataFolder() override { return "/tmp"; }
-  // Written to standard error too, so a test of a process that ends can see it.
   bool Spawn(const std::string& path, const std::vector<std::string>& args) override;
   bool OpenWithDesktop(const std::string&) override { return false; }
   void ShowMessageBox(const std::string&, const std::string&) override {}
@@ -59,8 +53,9 @@ void UseDefaultDevice();
 // Renders frames of the current loopback device: interleaved stereo floats.
 std::vector<float> Render(int frames);
 
-// Installs the virtual clock and recording system, acquires the engine and
-// opens its sound layer on a loopback device; undoes it all when destroyed.
+// Installs the headless platform (its clock costs nothing to read, so time
+// moves only when the test advances it), acquires the engine and opens its
+// sound layer on a loopback device; undoes it all when destroyed.
 class SoundEngine {
  public:
   SoundEngine();
@@ -69,10 +64,8 @@ class SoundEngine {
   SoundEngine& operator=(const SoundEngine&) = delete;
   VORN_Impl* operator->() const { return engine; }
 
+  platform::headless::HeadlessServices platform;
   VORN_Impl* engine = nullptr;
-  VirtualClock clock;
-  RecordingSystem system;
-  platform::Services services;
 };
 
 // Peak absolute value of the frames [from, to) of an interleaved stereo mix.
