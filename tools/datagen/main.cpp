@@ -1,6 +1,6 @@
 // nereon_datagen: makes the demo data's working directory and checks it.
 //
-//   nereon_datagen build --src DATA_DIR --out RUN_DIR --faces FONT_DIR
+//   nereon_datagen build --src DATA_DIR --out RUN_DIR [--faces FONT_DIR]
 //   nereon_datagen check --run RUN_DIR [--script NAME] [--required LIST]...
 //                        [--sources DIR]... [--stamp FILE]
 #include <cstdio>
@@ -26,7 +26,7 @@ constexpr const char* kManifest = ".datagen-files";
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: nereon_datagen build --src DATA_DIR --out RUN_DIR --faces FONT_DIR\n"
+               "usage: nereon_datagen build --src DATA_DIR --out RUN_DIR [--faces FONT_DIR]\n"
                "       nereon_datagen check --run RUN_DIR [--script NAME] [--required LIST]... "
                "[--sources DIR]... [--stamp FILE]\n");
   return 2;
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   using namespace datagen;
   if (argc < 2) return Usage();
   std::string cmd = argv[1];
-  std::string src, out, faces, stamp;
+  std::string src, out, faces = NEREON_DEFAULT_FACES, stamp;
   NameCheckInput check;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
