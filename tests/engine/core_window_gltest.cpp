@@ -39,6 +39,8 @@ TEST(EngineWindow, OpensAtTheSettingsSizeRunsFixedStepsAndEndsOnClose) {
   g_engine->SetState(VORN_WIDTH, 640);
   g_engine->SetState(VORN_HEIGHT, 480);
   g_engine->SetState(VORN_FRAMERATE, 60);
+  // Other tests' windows on the same display may take the focus.
+  g_engine->SetState(VORN_RUNINBACKGROUND, 1);
   g_engine->SetState(VORN_ONFRAME, reinterpret_cast<intptr_t>(&CountFrame));
   g_engine->SetState(VORN_ONCLOSE, reinterpret_cast<intptr_t>(&AllowClose));
   g_engine->SetState(VORN_CAPTION, reinterpret_cast<intptr_t>("Nereon window test"));
