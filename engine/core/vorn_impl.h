@@ -115,6 +115,8 @@ class VORN_Impl final : public c_VORN {
   void InitMouse();
   void ScreenToVirtual(int x, int y, int* vx, int* vy);
   void VirtualToScreen(int vx, int vy, int* x, int* y);
+  // A client pixel onto the virtual screen, clamped to its edges.
+  void ClientToVirtualClamped(int x, int y, float* vx, float* vy);
   // The back buffer's size: the window's drawable, else the settings' size.
   void BackBufferSize(int* width, int* height);
   // QueueEvent's x and y for an event without a position (keys, wheel): it
