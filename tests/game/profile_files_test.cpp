@@ -208,6 +208,8 @@ struct RefusedCase {
   int32_t patch;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
+
 class RefusedFiles : public ProfileFiles, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedFiles, EndTheProgramWithCodeOne) {
@@ -232,6 +234,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"short profile", true, 5115, SIZE_MAX, 0},
                       RefusedCase{"profile tag", true, 5116, 0, 0x56566f52},
                       RefusedCase{"profile formatA", true, 5116, 8, 0},
-                      RefusedCase{"profile formatB", true, 5116, 12, 464}));
+                      RefusedCase{"profile formatB", true, 5116, 12, 464}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) {
+      std::string name = info.param.what;
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
+      return name;
+    });
 
 }  // namespace
