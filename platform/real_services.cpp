@@ -1,9 +1,13 @@
 #include "platform/platform.h"
+#include "platform/sdl/sdl_services.h"
 
 namespace platform {
 
 Services& Real() {
-  static Services services;
+  static const auto clock = sdl::MakeClock();
+  static const auto windows = sdl::MakeWindowSystem();
+  static const auto system = sdl::MakeSystem();
+  static Services services{clock.get(), windows.get(), system.get(), nullptr};
   return services;
 }
 
