@@ -70,7 +70,7 @@ GrfFileSystem::GrfFileSystem(std::string hostPath) : m_path(std::move(hostPath))
   m_method = GrfLoad32(header + kGrfHeaderMethodAt);
   const uint32_t count = GrfLoad32(header + kGrfHeaderCountAt);
   // The directory must fit in the file after the header.
-  if (count == 0 || count > (file.Size() - kGrfHeaderSize) / kGrfEntrySize) return;
+  if (count == 0 || count > INT_MAX || count > (file.Size() - kGrfHeaderSize) / kGrfEntrySize) return;
   std::vector<unsigned char> directory(static_cast<size_t>(count) * kGrfEntrySize);
   if (!file.ReadAt(kGrfHeaderSize, directory.data(), directory.size())) return;
   m_entries.resize(count);
