@@ -7,16 +7,19 @@
 
 #include "engine/core/c_vorn.h"
 #include "pack_fixture.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
 using namespace pack_test;
 
-// The engine over a temporary working directory, with no packs attached.
-class PackSlots : public ::testing::Test {
+// The engine over the headless platform and a temporary working directory,
+// with no packs attached.
+class PackSlots : public HeadlessTest {
  protected:
   PackSlots() : m_cwd(m_dir.path()) {}
   void SetUp() override {
+    HeadlessTest::SetUp();
     m_engine = AcquireEngine(1);
     ASSERT_NE(m_engine, nullptr);
     m_engine->DropAllPacks();
@@ -26,6 +29,7 @@ class PackSlots : public ::testing::Test {
       m_engine->DropAllPacks();
       m_engine->Release();
     }
+    HeadlessTest::TearDown();
   }
   // The file's bytes read through the packs; "(none)" when no pack has it.
   std::string Read(const char* name) {
