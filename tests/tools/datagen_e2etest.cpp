@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw/vfnt_format.h"
+
 extern char** environ;
 
 namespace {
@@ -98,6 +100,37 @@ TEST_F(DatagenTest, TwoRunsWriteTheSameBytesAndPassTheCheck) {
 
   RunResult check = RunTool({"check", "--run", a.string(), "--required", src + "/required_names.txt"}, dir_);
   EXPECT_EQ(check.exitCode, 0) << check.err;
+
+  // Every font reads back through the engine's reader, holds ' ', '?' and
+  // every character the texts use, and its glyphs lie inside its page.
+  std::string textBytes;
+  for (const auto& e : fs::recursive_directory_iterator(a / "lang")) textBytes += ReadAll(e.path());
+  int fonts = 0;
+  for (const auto& e : fs::directory_iterator(a / "font")) {
+    if (e.path().extension() != ".fnt") continue;
+    ++fonts;
+    SCOPED_TRACE(e.path().filename().string());
+    std::string bytes = ReadAll(e.path());
+    vornVfntFile font;
+    ASSERT_TRUE(ReadVfntFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &font));
+    std::string page = ReadAll(fs::path(e.path()).replace_extension(".png"));
+    ASSERT_GE(page.size(), 24u);
+    auto be32 = [&](size_t at) {
+      return (uint8_t(page[at]) << 24) | (uint8_t(page[at + 1]) << 16) | (uint8_t(page[at + 2]) << 8) |
+             uint8_t(page[at + 3]);
+    };
+    int pageW = be32(16), pageH = be32(20);
+    std::string needed = textBytes + " ?";
+    for (unsigned char c : needed) {
+      if (c == '\n' || c == '\r' || c == '\t') continue;
+      EXPECT_TRUE(font.glyphs[c].Present()) << "no glyph for code " << int(c);
+    }
+    for (const vornVfntGlyph& g : font.glyphs) {
+      if (!g.Present()) continue;
+      EXPECT_TRUE(g.x >= 0 && g.y >= 0 && g.w >= 1 && g.h >= 1 && g.x + g.w <= pageW && g.y + g.h <= pageH);
+    }
+  }
+  EXPECT_GE(fonts, 2);
 }
 
 TEST_F(DatagenTest, NameCheckRefusesBrokenData) {
