@@ -222,6 +222,8 @@ class VORN_Impl final : public c_VORN {
   /*  42 */ bool AddPack(const char* path, bool noFileSystem) override;
   /*  43 */ void DropPack(const char* path) override;
   /*  44 */ void DropAllPacks() override;
+  // The pack list, newest first (engine/pack/vorn_pack.h); Release drops it.
+  struct vornPack* m_packs = nullptr;
   // ==================== end of packs and pack files ====================
 
   // ==================== sound samples ====================

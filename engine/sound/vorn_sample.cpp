@@ -97,16 +97,13 @@ void vornSample::Play(bool loop) {
 }
 
 void vornSample::PlayOverlap() {
-  // The oldest voice goes first, so a context near its source limit can
-  // still make the new one.
+  ALuint voice = 0;
+  alGenSources(1, &voice);
   ALuint& slot = m_voices[m_ringPos];
   if (slot) {
     alSourceStop(slot);
     alDeleteSources(1, &slot);
-    slot = 0;
   }
-  ALuint voice = 0;
-  alGenSources(1, &voice);
   slot = voice;
   m_ringPos = (m_ringPos + 1) % kVoices;
   if (!voice) return;
