@@ -2,6 +2,7 @@
 // and a name check that refuses broken data.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -63,15 +64,26 @@ void WriteFile(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
+// Where two files first differ, for the failure message.
+std::string FirstDifference(const fs::path& x, const fs::path& y) {
+  std::string a = ReadAll(x), b = ReadAll(y);
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at " +
+         std::to_string(i);
+}
+
 class DatagenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("datagen_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    // A fresh folder per run: several builds may run these tests at once.
+    std::string pattern = ::testing::TempDir() + "datagen_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
   fs::path dir_;
 };
 
@@ -92,11 +104,13 @@ TEST_F(DatagenTest, TwoRunsWriteTheSameBytesAndPassTheCheck) {
   for (const char* f : {"lorvane.vrc", "GameName.txt", "image/gui/cursor.png", "font/font4.fnt", "font/font4.png",
                         "sound/fx/click.wav", "sound/music/menu.ogg"})
     EXPECT_TRUE(fs::is_regular_file(a / f)) << f;
-  for (const fs::path& rel : files) EXPECT_TRUE(ReadAll(a / rel) == ReadAll(b / rel)) << rel << " differs";
+  for (const fs::path& rel : files)
+    EXPECT_TRUE(ReadAll(a / rel) == ReadAll(b / rel)) << rel << " differs: " << FirstDifference(a / rel, b / rel);
 
   // Running again over an existing directory changes nothing either.
   ASSERT_EQ(RunTool({"build", "--src", src, "--out", a.string()}, dir_).exitCode, 0);
-  for (const fs::path& rel : files) EXPECT_TRUE(ReadAll(a / rel) == ReadAll(b / rel)) << rel << " differs";
+  for (const fs::path& rel : files)
+    EXPECT_TRUE(ReadAll(a / rel) == ReadAll(b / rel)) << rel << " differs: " << FirstDifference(a / rel, b / rel);
 
   RunResult check = RunTool({"check", "--run", a.string(), "--required", src + "/required_names.txt"}, dir_);
   EXPECT_EQ(check.exitCode, 0) << check.err;
