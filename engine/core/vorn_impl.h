@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/core/c_vorn.h"
 #include "engine/core/vorn_event.h"
+#include "engine/draw/raw_device.h"
+#include "platform/gpu_device.h"
 
 namespace platform {
 struct Services;
@@ -115,8 +119,6 @@ class VORN_Impl final : public c_VORN {
   void InitMouse();
   void ScreenToVirtual(int x, int y, int* vx, int* vy);
   void VirtualToScreen(int vx, int vy, int* x, int* y);
-  // The back buffer's size: the window's drawable, else the settings' size.
-  void BackBufferSize(int* width, int* height);
   // QueueEvent's x and y for an event without a position (keys, wheel): it
   // takes the current mouse position. For the wheel, key carries the steps.
   static constexpr int kNoPosition = INT32_MIN;
@@ -165,6 +167,21 @@ class VORN_Impl final : public c_VORN {
   void ApplyFrameRateToDevice(int oldRate, int newRate);
   void ApplyFilter();
   std::unique_ptr<platform::GpuDevice> m_device;
+  // The two back-buffer descriptions; the current one follows m_windowed.
+  platform::DeviceDesc m_windowedDesc;
+  platform::DeviceDesc m_fullscreenDesc;
+  const platform::DeviceDesc& CurrentDesc() const { return m_windowed ? m_windowedDesc : m_fullscreenDesc; }
+  vornTarget* m_currentTarget = nullptr;  // null: the screen
+  platform::Mat4 m_view = platform::Identity();
+  platform::Mat4 m_projection = platform::Identity();
+  void BackBufferSize(int* width, int* height);
+  // Lost-device handling shared by the two kinds of scene; false: no scene.
+  bool PrepareDevice();
+  // Makes target (null: the screen) the device's render target, with the
+  // depth test that goes with it.
+  bool BindTarget(vornTarget* target);
+  // The device draws to the screen again, with the screen's projection.
+  void ReturnToScreen();
   // ==================== end of graphics device and virtual screen ====================
 
   // ==================== 2-D batch ====================
@@ -175,6 +192,11 @@ class VORN_Impl final : public c_VORN {
   /*  13 */ void CloseBatch(int count) override;
   void FlushBatch(bool ending);
   void ApplyBlend(int flags);
+  vornVertex* m_batch = nullptr;  // the locked stream; null outside a scene
+  int m_batchKind = 4;            // vornBatchKind
+  int m_batchCount = 0;           // primitives in the batch
+  uint32_t m_appliedBlend = 2;    // vornBlendFlags on the device
+  vornTexture* m_boundTexture = nullptr;
   // ==================== end of 2-D batch ====================
 
   // ==================== textures and render targets ====================
@@ -192,6 +214,21 @@ class VORN_Impl final : public c_VORN {
   /*  98 */ VORN_TEX* LoadTextureObject(const char* nameOrData, int size, bool mipmap) override;
   /*  99 */ void FreeTextureObject(VORN_TEX* obj) override;
   /*  77 */ void SaveScreenshot(const char* file) override;  // reads the back buffer
+  struct vornTexInfo {
+    vornTexture* texture;
+    int imageWidth;
+    int imageHeight;
+  };
+  std::vector<vornTexInfo> m_loadedTextures;  // newest last
+  std::vector<VORN_TEX*> m_textureObjects;    // newest last
+  std::vector<vornTarget*> m_targets;         // newest last
+  std::unordered_set<vornTexture*> m_textures;  // every live texture handle
+  // Loads image data (or a pack file when size is 0) into a new texture.
+  vornTexture* LoadImageTexture(const char* nameOrData, int size, bool mipmap, int* imageWidth, int* imageHeight);
+  vornTexture* WrapTexture(platform::Texture* gpu, bool ofTarget);
+  void ReleaseTextureHandle(vornTexture* tex);
+  bool MakeTargetSurfaces(vornTarget* target);
+  void ReleaseTargetSurfaces(vornTarget* target);
   // ==================== end of textures and render targets ====================
 
   // ==================== raw device operations ====================
@@ -214,6 +251,22 @@ class VORN_Impl final : public c_VORN {
   /*  94 */ void* LockIndexBuffer(vornIndexBuffer* ib) override;
   /*  95 */ void UnlockIndexBuffer(vornIndexBuffer* ib) override;
   /*  96 */ void DrawPrimitives(int kind, vornVertexBuffer* vb, unsigned fvf, int ignored, int vertexCount) override;
+  class RawDevice final : public vornRawDevice {
+   public:
+    explicit RawDevice(VORN_Impl* owner) : m_owner(owner) {}
+    void SetWorldTransform(const float* matrix16) override;
+
+   private:
+    VORN_Impl* m_owner;
+  };
+  RawDevice m_rawDevice{this};
+  bool m_3dMode = false;
+  uint32_t m_ambient = 0;
+  std::unordered_set<vornVertexBuffer*> m_vertexBuffers;
+  std::unordered_set<vornIndexBuffer*> m_indexBuffers;
+  // Buffers outlive the device when their owners keep them: drop their
+  // device side when it goes.
+  void DetachRawBuffers();
   // ==================== end of raw device operations ====================
 
   // ==================== packs and pack files ====================
@@ -222,6 +275,8 @@ class VORN_Impl final : public c_VORN {
   /*  42 */ bool AddPack(const char* path, bool noFileSystem) override;
   /*  43 */ void DropPack(const char* path) override;
   /*  44 */ void DropAllPacks() override;
+  // The pack list, newest first (engine/pack/vorn_pack.h); Release drops it.
+  struct vornPack* m_packs = nullptr;
   // ==================== end of packs and pack files ====================
 
   // ==================== sound samples ====================

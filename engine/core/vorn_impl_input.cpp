@@ -150,12 +150,6 @@ void VORN_Impl::InitMouse() {
   m_keyEdges.fill(0);
 }
 
-void VORN_Impl::BackBufferSize(int* width, int* height) {
-  *width = m_width;
-  *height = m_height;
-  if (m_window) m_window->GetDrawableSize(width, height);
-}
-
 void VORN_Impl::ScreenToVirtual(int x, int y, int* vx, int* vy) {
   int w = 0, h = 0;
   BackBufferSize(&w, &h);

@@ -1,10 +1,115 @@
 // VORN_Impl: 2-D batch.
-#include "engine/core/vorn_impl.h"
+#include <algorithm>
+#include <cstring>
 
-void VORN_Impl::DrawLine(float, float, float, float, uint32_t, float) { }
-void VORN_Impl::DrawTriangle(const vornTriangle*) { }
-void VORN_Impl::DrawQuad(const vornQuad*) { }
-vornVertex* VORN_Impl::OpenBatch(int, vornTexture*, int, int*) { return nullptr; }
-void VORN_Impl::CloseBatch(int) { }
-void VORN_Impl::FlushBatch(bool) { }
-void VORN_Impl::ApplyBlend(int) { }
+#include "engine/core/vorn_impl.h"
+#include "engine/draw/batch_types.h"
+#include "engine/draw/gfx_records.h"
+
+namespace {
+
+constexpr int kMaxVertices = platform::kStreamVertices;
+
+// The device texture behind a handle; null for none (or a device gone).
+platform::Texture* Gpu(vornTexture* t) { return t ? t->gpu : nullptr; }
+
+}  // namespace
+
+void VORN_Impl::FlushBatch(bool ending) {
+  if (!m_batch) return;
+  m_device->UnlockStream();
+  if (m_batchCount > 0) {
+    switch (m_batchKind) {
+      case VORN_BATCH_LINES: m_device->DrawStream(platform::Primitive::LineList, m_batchCount); break;
+      case VORN_BATCH_TRIANGLES: m_device->DrawStream(platform::Primitive::TriangleList, m_batchCount); break;
+      default: m_device->DrawStreamQuads(m_batchCount); break;
+    }
+    m_batchCount = 0;
+  }
+  m_batch = ending ? nullptr : static_cast<vornVertex*>(m_device->LockStream());
+}
+
+void VORN_Impl::ApplyBlend(int flags) {
+  const uint32_t f = static_cast<uint32_t>(flags);
+  const uint32_t changed = f ^ m_appliedBlend;
+  if (m_device) {
+    if (changed & ALPHABLEND) m_device->SetAlphaBlend((f & ALPHABLEND) != 0);
+    if (changed & ZWRITE) m_device->SetDepthWrite((f & ZWRITE) != 0);
+    if (changed & COLORADD) m_device->SetColorAdd((f & COLORADD) != 0);
+  }
+  m_appliedBlend = f;
+}
+
+void VORN_Impl::DrawLine(float x1, float y1, float x2, float y2, uint32_t color, float z) {
+  if (!m_batch) return;
+  if (m_batchKind != VORN_BATCH_LINES || m_batchCount >= kMaxVertices / 2 || m_boundTexture ||
+      m_appliedBlend != ALPHABLEND) {
+    FlushBatch(false);
+    if (!m_batch) return;
+    m_batchKind = VORN_BATCH_LINES;
+    if (m_appliedBlend != ALPHABLEND) ApplyBlend(ALPHABLEND);
+    if (m_boundTexture) {
+      m_device->SetTexture(nullptr);
+      m_boundTexture = nullptr;
+    }
+  }
+  vornVertex* v = m_batch + m_batchCount * 2;
+  v[0] = {x1, y1, z, color, 0.0f, 0.0f};
+  v[1] = {x2, y2, z, color, 0.0f, 0.0f};
+  ++m_batchCount;
+}
+
+void VORN_Impl::DrawTriangle(const vornTriangle* t) {
+  if (!m_batch || !t) return;
+  if (m_batchKind != VORN_BATCH_TRIANGLES || m_batchCount >= kMaxVertices / 3 || m_boundTexture != t->tex ||
+      m_appliedBlend != t->blend) {
+    FlushBatch(false);
+    if (!m_batch) return;
+    m_batchKind = VORN_BATCH_TRIANGLES;
+    if (m_appliedBlend != t->blend) ApplyBlend(static_cast<int>(t->blend));
+    if (m_boundTexture != t->tex) {
+      m_device->SetTexture(Gpu(t->tex));
+      m_boundTexture = t->tex;
+    }
+  }
+  std::memcpy(m_batch + m_batchCount * 3, t->v, sizeof t->v);
+  ++m_batchCount;
+}
+
+void VORN_Impl::DrawQuad(const vornQuad* q) {
+  if (!m_batch || !q) return;
+  if (m_batchKind != VORN_BATCH_QUADS || m_batchCount >= kMaxVertices / 4 || m_boundTexture != q->tex ||
+      m_appliedBlend != q->blend) {
+    FlushBatch(false);
+    if (!m_batch) return;
+    m_batchKind = VORN_BATCH_QUADS;
+    if (m_appliedBlend != q->blend) ApplyBlend(static_cast<int>(q->blend));
+    if (m_boundTexture != q->tex) {
+      m_device->SetTexture(Gpu(q->tex));
+      m_boundTexture = q->tex;
+    }
+  }
+  std::memcpy(m_batch + m_batchCount * 4, q->v, sizeof q->v);
+  ++m_batchCount;
+}
+
+vornVertex* VORN_Impl::OpenBatch(int kind, vornTexture* tex, int blend, int* maxCount) {
+  if (!m_batch) return nullptr;
+  // Only the three batch kinds have a capacity.
+  if (kind != VORN_BATCH_LINES && kind != VORN_BATCH_TRIANGLES && kind != VORN_BATCH_QUADS) return nullptr;
+  FlushBatch(false);
+  if (!m_batch) return nullptr;
+  m_batchKind = kind;
+  if (m_appliedBlend != static_cast<uint32_t>(blend)) ApplyBlend(blend);
+  if (m_boundTexture != tex) {
+    m_device->SetTexture(Gpu(tex));
+    m_boundTexture = tex;
+  }
+  if (maxCount) *maxCount = kMaxVertices / kind;
+  return m_batch;
+}
+
+void VORN_Impl::CloseBatch(int count) {
+  // More than the batch can hold would draw past the stream.
+  m_batchCount = std::clamp(count, 0, kMaxVertices / std::max(m_batchKind, 2));
+}

@@ -1,22 +1,168 @@
 // VORN_Impl: raw device operations.
-#include "engine/core/vorn_impl.h"
+#include <climits>
 
-vornRawDevice* VORN_Impl::GetD3DDevice() { return nullptr; }
-bool VORN_Impl::BeginRawScene(vornTarget*) { return false; }
-void VORN_Impl::EndRawScene() { }
-void VORN_Impl::ClearBuffers(uint32_t, bool, bool, bool) { }
-void VORN_Impl::Restore2DState() { }
-void VORN_Impl::Begin3DMode() { }
-void VORN_Impl::SetAmbientColor(uint32_t) { }
-void VORN_Impl::SetDepthTest(bool) { }
-void VORN_Impl::SetTexture(vornTexture*) { }
-void VORN_Impl::SetBlendMode(int) { }
-vornVertexBuffer* VORN_Impl::CreateVertexBuffer(int, unsigned) { return nullptr; }
-void VORN_Impl::FreeVertexBuffer(vornVertexBuffer*) { }
-void* VORN_Impl::LockVertexBuffer(vornVertexBuffer*) { return nullptr; }
-void VORN_Impl::UnlockVertexBuffer(vornVertexBuffer*) { }
-vornIndexBuffer* VORN_Impl::CreateIndexBuffer(int, bool) { return nullptr; }
-void VORN_Impl::FreeIndexBuffer(vornIndexBuffer*) { }
-void* VORN_Impl::LockIndexBuffer(vornIndexBuffer*) { return nullptr; }
-void VORN_Impl::UnlockIndexBuffer(vornIndexBuffer*) { }
-void VORN_Impl::DrawPrimitives(int, vornVertexBuffer*, unsigned, int, int) { }
+#include "engine/core/vorn_impl.h"
+#include "engine/draw/device_math.h"
+#include "engine/draw/gfx_records.h"
+
+using platform::TransformKind;
+
+void VORN_Impl::RawDevice::SetWorldTransform(const float* matrix16) {
+  if (!m_owner->m_device || !matrix16) return;
+  platform::Mat4 m;
+  for (int i = 0; i < 16; ++i) m.data()[i] = matrix16[i];
+  // Like any device state, it applies to what the next draw draws.
+  m_owner->m_device->SetTransform(TransformKind::World, m);
+}
+
+vornRawDevice* VORN_Impl::GetD3DDevice() { return m_device ? &m_rawDevice : nullptr; }
+
+bool VORN_Impl::BeginRawScene(vornTarget* target) {
+  if (!PrepareDevice()) return false;
+  if (m_batch) return false;
+  if (target != m_currentTarget) {
+    if (!BindTarget(target)) return false;
+    m_currentTarget = target;
+  }
+  m_device->BeginScene();
+  m_batch = static_cast<vornVertex*>(m_device->LockStream());
+  m_batchCount = 0;
+  if (!m_batch) {
+    m_device->EndScene();
+    return false;
+  }
+  return true;
+}
+
+void VORN_Impl::EndRawScene() {
+  if (!m_device) return;
+  FlushBatch(true);
+  m_device->EndScene();
+  if (!m_currentTarget) m_device->Present();
+}
+
+void VORN_Impl::ClearBuffers(uint32_t color, bool target, bool depth, bool stencil) {
+  if (!m_device) return;
+  m_device->Clear(nullptr, target, depth && m_depthBuffer, stencil, color, 1.0f);
+}
+
+void VORN_Impl::Restore2DState() {
+  m_3dMode = false;
+  if (!m_device) return;
+  int w = 0, h = 0;
+  if (m_currentTarget) {
+    w = m_currentTarget->width;
+    h = m_currentTarget->height;
+  } else {
+    BackBufferSize(&w, &h);
+  }
+  SetupProjection(w, h);
+  m_view = platform::Identity();
+  m_device->SetTransform(TransformKind::Projection, m_projection);
+  m_device->SetTransform(TransformKind::View, m_view);
+  m_device->SetTransform(TransformKind::World, platform::Identity());
+  m_device->SetTexture(m_boundTexture ? m_boundTexture->gpu : nullptr);
+}
+
+void VORN_Impl::Begin3DMode() {
+  if (m_3dMode) return;
+  FlushBatch(false);
+  m_3dMode = true;
+  // The batch keeps its record of the texture; Restore2DState binds it again.
+  if (m_device) m_device->SetTexture(nullptr);
+}
+
+void VORN_Impl::SetAmbientColor(uint32_t color) {
+  m_ambient = color;
+  if (m_device) m_device->SetAmbient(color);
+}
+
+void VORN_Impl::SetDepthTest(bool on) {
+  if (m_device) m_device->SetDepthTest(on);
+}
+
+void VORN_Impl::SetTexture(vornTexture* tex) {
+  if (!m_device) return;
+  // Flushing first and keeping the batch's record true: primitives already
+  // batched keep their texture, and later ones are not drawn with this one.
+  FlushBatch(false);
+  m_device->SetTexture(tex ? tex->gpu : nullptr);
+  m_boundTexture = tex;
+}
+
+void VORN_Impl::SetBlendMode(int blend) {
+  if (!m_device) return;
+  FlushBatch(false);
+  ApplyBlend(blend);
+}
+
+vornVertexBuffer* VORN_Impl::CreateVertexBuffer(int count, unsigned fvf) {
+  const int stride = vorn::FvfVertexSize(fvf);
+  if (!m_device || count <= 0 || stride == 0 || count > INT_MAX / stride) return nullptr;
+  platform::Buffer* gpu = m_device->CreateBuffer(count * stride, false, false);
+  if (!gpu) return nullptr;
+  auto* vb = new vornVertexBuffer{gpu, count * stride};
+  m_vertexBuffers.insert(vb);
+  return vb;
+}
+
+void VORN_Impl::FreeVertexBuffer(vornVertexBuffer* vb) {
+  if (!vb || !m_vertexBuffers.erase(vb)) return;
+  if (m_device && vb->gpu) m_device->DestroyBuffer(vb->gpu);
+  delete vb;
+}
+
+void* VORN_Impl::LockVertexBuffer(vornVertexBuffer* vb) {
+  if (!vb || !m_device || !vb->gpu) return nullptr;
+  return m_device->LockBuffer(vb->gpu);
+}
+
+void VORN_Impl::UnlockVertexBuffer(vornVertexBuffer* vb) {
+  if (vb && m_device && vb->gpu) m_device->UnlockBuffer(vb->gpu);
+}
+
+vornIndexBuffer* VORN_Impl::CreateIndexBuffer(int count, bool dynamic) {
+  if (!m_device || count <= 0 || count > INT_MAX / 2) return nullptr;
+  platform::Buffer* gpu = m_device->CreateBuffer(count * 2, true, dynamic);
+  if (!gpu) return nullptr;
+  auto* ib = new vornIndexBuffer{gpu, count * 2};
+  m_indexBuffers.insert(ib);
+  return ib;
+}
+
+void VORN_Impl::FreeIndexBuffer(vornIndexBuffer* ib) {
+  if (!ib || !m_indexBuffers.erase(ib)) return;
+  if (m_device && ib->gpu) m_device->DestroyBuffer(ib->gpu);
+  delete ib;
+}
+
+void* VORN_Impl::LockIndexBuffer(vornIndexBuffer* ib) {
+  if (!ib || !m_device || !ib->gpu) return nullptr;
+  return m_device->LockBuffer(ib->gpu);
+}
+
+void VORN_Impl::UnlockIndexBuffer(vornIndexBuffer* ib) {
+  if (ib && m_device && ib->gpu) m_device->UnlockBuffer(ib->gpu);
+}
+
+void VORN_Impl::DrawPrimitives(int kind, vornVertexBuffer* vb, unsigned fvf, int, int vertexCount) {
+  if (!m_device || !vb || !vb->gpu) return;
+  platform::Primitive type;
+  int count = 0;
+  if (!vorn::RawPrimitive(kind, vertexCount, &type, &count)) return;
+  const platform::VertexLayout layout = vorn::FvfLayout(fvf);
+  // Never read past the buffer: the vertex count is the caller's.
+  if (layout.stride == 0 || vertexCount > vb->bytes / layout.stride) return;
+  m_device->DrawBuffer(vb->gpu, layout, type, count);
+}
+
+void VORN_Impl::DetachRawBuffers() {
+  for (vornVertexBuffer* vb : m_vertexBuffers) {
+    if (m_device && vb->gpu) m_device->DestroyBuffer(vb->gpu);
+    vb->gpu = nullptr;
+  }
+  for (vornIndexBuffer* ib : m_indexBuffers) {
+    if (m_device && ib->gpu) m_device->DestroyBuffer(ib->gpu);
+    ib->gpu = nullptr;
+  }
+}

@@ -136,6 +136,6 @@ class vbmModel {
   uint32_t m_color = 0xFFFFFFFFu;
   std::vector<vornVec3> m_skinned;  // scratch of one draw
 
-  // One engine reference per model, shared through one pointer.
-  static c_VORN* s_engine;
+  // One engine reference per model, taken when made and given back when destroyed.
+  c_VORN* m_engine;
 };

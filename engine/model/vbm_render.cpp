@@ -5,7 +5,7 @@
 
 void vbmModel::Render(float time) {
   Animate(time);
-  if (!s_engine) return;
+  if (!m_engine) return;
   bool skinned = false;
   for (const vbmGroup& group : m_groups) {
     vornTexture* tex = m_materials[group.material].texture;
@@ -14,7 +14,7 @@ void vbmModel::Render(float time) {
     // A group larger than one batch goes out in several.
     do {
       int room = 0;
-      vornVertex* out = s_engine->OpenBatch(VORN_BATCH_TRIANGLES, tex, ALPHABLEND | ZWRITE, &room);
+      vornVertex* out = m_engine->OpenBatch(VORN_BATCH_TRIANGLES, tex, ALPHABLEND | ZWRITE, &room);
       if (!out || room <= 0) break;
       if (!skinned) {
         // Each vertex once per draw, however many faces share it.
@@ -30,7 +30,7 @@ void vbmModel::Render(float time) {
           *out++ = vornVertex{p.x, p.y, p.z, m_color, face.u[c], face.v[c]};
         }
       }
-      s_engine->CloseBatch(static_cast<int>(n));
+      m_engine->CloseBatch(static_cast<int>(n));
       done += n;
     } while (done < total);
   }

@@ -2,7 +2,12 @@
 
 #include <cstring>
 
-vornFileReader::vornFileReader(const char* name) { Open(name); }
+#include "engine/util/engine_override.h"
+
+vornFileReader::vornFileReader(const char* name) {
+  vornApplyEngineOverride(m_engine);
+  Open(name);
+}
 
 // The buffer goes back with the reader even when its user forgot to.
 vornFileReader::~vornFileReader() { Close(); }

@@ -208,6 +208,8 @@ struct RefusedCase {
   int32_t patch;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
+
 class RefusedFiles : public ProfileFiles, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedFiles, EndTheProgramWithCodeOne) {

@@ -1,0 +1,28 @@
+// The OpenGL 3.3 core device on an SDL window (through libepoxy).
+//
+// It reproduces the original device's rasterisation rules: pixel centres
+// half a pixel up-left (compensated, so 1:1 sprites land on pixels), y
+// downward in every surface with the flip done only for the back buffer
+// (which stands for the window and is blitted to it at present), depth 0..1
+// mapped onto -1..1 with less-or-equal, ARGB vertex colours read as BGRA,
+// alpha 0 never drawn, and opaque render targets.
+#pragma once
+
+#include <memory>
+
+#include "platform/gpu_device.h"
+#include "platform/platform.h"
+
+namespace platform::gl {
+
+class GlDeviceFactory final : public DeviceFactory {
+ public:
+  // The window must be an SDL window made for OpenGL. Null when no 3.3 core
+  // context can be had.
+  std::unique_ptr<GpuDevice> CreateDevice(Window& window, const DeviceDesc& desc) override;
+};
+
+// The factory the real services use.
+DeviceFactory& Factory();
+
+}  // namespace platform::gl
