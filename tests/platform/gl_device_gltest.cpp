@@ -1,83 +1,16 @@
 // The engine drawing through the OpenGL device, read back pixel by pixel
 // (Xvfb and Mesa's software rasteriser).
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#include "engine/core/vorn_impl.h"
 #include "engine/draw/batch_types.h"
 #include "engine/draw/gfx_records.h"
 #include "engine/draw/raw_device.h"
-#include "platform/gl/gl_device.h"
-#include "platform/platform.h"
-#include "platform/window.h"
+#include "support/gl_engine.h"
 
 namespace {
-
-class SdlWindow final : public platform::Window {
- public:
-  SdlWindow(int w, int h) {
-    m_window = SDL_CreateWindow("gl test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  }
-  ~SdlWindow() override {
-    if (m_window) SDL_DestroyWindow(m_window);
-  }
-  void* NativeHandle() override { return m_window; }
-  void GetDrawableSize(int* w, int* h) override { SDL_GL_GetDrawableSize(m_window, w, h); }
-  void SetTitle(const char*) override {}
-  void SetIcon(int) override {}
-  void SetFullscreen(bool, int, int) override {}
-  void ShowCursor(bool) override {}
-  void WarpMouse(int, int) override {}
-  void CaptureMouse(bool) override {}
-  bool HasMouseFocus() override { return false; }
-  void GetMousePosition(int* x, int* y) override { *x = *y = 0; }
-
- private:
-  SDL_Window* m_window = nullptr;
-};
-
-class GlEngine {
- public:
-  GlEngine() {
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    services.devices = &platform::gl::Factory();
-    platform::Install(&services);
-    vorn = static_cast<VORN_Impl*>(AcquireEngine(1));
-  }
-  ~GlEngine() {
-    vorn->ReleaseGraphics();
-    vorn->m_window.reset();
-    vorn->Release();
-    platform::Install(nullptr);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  bool Start(int w, int h, bool depth = true) {
-    vorn->m_window = std::make_unique<SdlWindow>(w, h);
-    if (!vorn->m_window->NativeHandle()) return false;
-    vorn->SetState(VORN_WIDTH, w);
-    vorn->SetState(VORN_HEIGHT, h);
-    vorn->SetState(VORN_DEPTHBUFFER, depth);
-    vorn->SetState(VORN_FULLSCREEN, 0);
-    return vorn->CreateDevice();
-  }
-  std::vector<uint32_t> Read() {
-    std::vector<uint32_t> px;
-    vorn->m_device->ReadBackBuffer(&px, &width, &height);
-    return px;
-  }
-  uint32_t At(const std::vector<uint32_t>& px, int x, int y) const {
-    return px[static_cast<size_t>(y) * width + x] & 0xFFFFFF;
-  }
-
-  platform::Services services;
-  VORN_Impl* vorn = nullptr;
-  int width = 0, height = 0;
-};
 
 vornQuad Quad(float x0, float y0, float x1, float y1, uint32_t color, vornTexture* tex = nullptr,
               uint32_t blend = ALPHABLEND, float z = 0.5f) {
@@ -100,11 +33,6 @@ vornTexture* Solid(VORN_Impl* v, int w, int h, const std::vector<uint32_t>& pixe
   v->UnlockTexture(t);
   return t;
 }
-
-#define START_OR_SKIP(engine, w, h)                                         \
-  do {                                                                      \
-    if (!(engine).Start(w, h)) GTEST_SKIP() << "no OpenGL 3.3 context here"; \
-  } while (0)
 
 }  // namespace
 
