@@ -494,11 +494,7 @@ TEST_F(EffectTest, MaskPathWalksThePaintedLoopAtItsSpeed) {
       "..#####.",
       "........",
   };
-  std::vector<uint32_t> px;
-  for (const std::string& r : rows) {
-    for (char c : r) px.push_back(c == '#' ? kMaskPath : c == 'S' ? kMaskStart : 0u);
-  }
-  fake.AddImage("mask.png", 8, 6, px);
+  fake.AddImage("mask.png", 8, 6, effect_test::MaskPixels(rows));
   vornEffectDefinition d = Basic();
   d.emitterMode = EMITTER_MASK;
   std::strcpy(d.pathName, "mask.png");
@@ -575,10 +571,7 @@ TEST(EffectMaskOnDevice, TheMaskPixelsComeFromThePngThroughTheTexture) {
       "..#####.",
       "........",
   };
-  std::vector<uint32_t> px;
-  for (const std::string& r : rows) {
-    for (char c : r) px.push_back(c == '#' ? kMaskPath : c == 'S' ? kMaskStart : c == 'R' ? kMaskPreferred : 0u);
-  }
+  const std::vector<uint32_t> px = effect_test::MaskPixels(rows);
   pack_test::TempDir dir;
   vornEffectDefinition d = Basic();
   d.emitterMode = EMITTER_MASK;

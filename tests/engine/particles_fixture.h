@@ -1,10 +1,13 @@
 // Effect definitions built in the test for the particle effect's tests.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/particles/effect_definition.h"
+#include "engine/particles/mask_walker.h"
 
 namespace effect_test {
 
@@ -31,6 +34,15 @@ inline vornEffectDefinition Basic() {
   SetKeys(d, CURVE_ALPHA, {{255, 0}});
   d.curves[CURVE_COLOR].SetColorAt(0, 0xFFFFFF);
   return d;
+}
+
+// A mask image drawn in text, row by row: '#' path, 'R' red crossing,
+// 'S' start, anything else transparent.
+inline std::vector<uint32_t> MaskPixels(const std::vector<std::string>& rows) {
+  std::vector<uint32_t> px;
+  for (const std::string& row : rows)
+    for (char c : row) px.push_back(c == '#' ? kMaskPath : c == 'R' ? kMaskPreferred : c == 'S' ? kMaskStart : 0u);
+  return px;
 }
 
 }  // namespace effect_test

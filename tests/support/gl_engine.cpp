@@ -5,11 +5,12 @@
 #include <memory>
 
 #include "platform/gl/gl_device.h"
-#include "platform/window.h"
+#include "support/still_window.h"
 
 namespace {
 
-class SdlWindow final : public platform::Window {
+// A hidden SDL window with an OpenGL drawable.
+class SdlWindow final : public StillWindow {
  public:
   SdlWindow(int w, int h) {
     m_window = SDL_CreateWindow("gl test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
@@ -20,14 +21,6 @@ class SdlWindow final : public platform::Window {
   }
   void* NativeHandle() override { return m_window; }
   void GetDrawableSize(int* w, int* h) override { SDL_GL_GetDrawableSize(m_window, w, h); }
-  void SetTitle(const char*) override {}
-  void SetIcon(int) override {}
-  void SetFullscreen(bool, int, int) override {}
-  void ShowCursor(bool) override {}
-  void WarpMouse(int, int) override {}
-  void CaptureMouse(bool) override {}
-  bool HasMouseFocus() override { return false; }
-  void GetMousePosition(int* x, int* y) override { *x = *y = 0; }
 
  private:
   SDL_Window* m_window = nullptr;

@@ -1,24 +1,6 @@
 #include "support/recording_engine.h"
 
-#include "platform/window.h"
-
-namespace {
-
-class StillWindow final : public platform::Window {
- public:
-  void* NativeHandle() override { return nullptr; }
-  void GetDrawableSize(int* w, int* h) override { *w = 1024, *h = 768; }
-  void SetTitle(const char*) override {}
-  void SetIcon(int) override {}
-  void SetFullscreen(bool, int, int) override {}
-  void ShowCursor(bool) override {}
-  void WarpMouse(int, int) override {}
-  void CaptureMouse(bool) override {}
-  bool HasMouseFocus() override { return false; }
-  void GetMousePosition(int* x, int* y) override { *x = *y = 0; }
-};
-
-}  // namespace
+#include "support/still_window.h"
 
 RecordingEngine::RecordingEngine() {
   services.devices = &devices;
