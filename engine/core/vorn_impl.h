@@ -119,6 +119,8 @@ class VORN_Impl final : public c_VORN {
   void InitMouse();
   void ScreenToVirtual(int x, int y, int* vx, int* vy);
   void VirtualToScreen(int vx, int vy, int* x, int* y);
+  // A client pixel onto the virtual screen, clamped to its edges.
+  void ClientToVirtualClamped(int x, int y, float* vx, float* vy);
   // QueueEvent's x and y for an event without a position (keys, wheel): it
   // takes the current mouse position. For the wheel, key carries the steps.
   static constexpr int kNoPosition = INT32_MIN;
