@@ -12,28 +12,14 @@
 
 #include "engine/core/vorn_impl.h"
 #include "engine/draw/batch_types.h"
-#include "platform/gl/gl_device.h"
+#include "platform/headless/headless_services.h"
 #include "platform/headless/recording_device.h"
 #include "platform/platform.h"
-#include "platform/window.h"
 
 namespace {
 
 constexpr int kSprites = 10000;
 constexpr int kWidth = 1024, kHeight = 768;
-
-class BenchWindow final : public platform::Window {
- public:
-  explicit BenchWindow(SDL_Window* w) : m_window(w) {}
-  ~BenchWindow() override { SDL_DestroyWindow(m_window); }
-  void* NativeHandle() override { return m_window; }
-  void GetDrawableSize(int* w, int* h) override { SDL_GL_GetDrawableSize(m_window, w, h); }
-  void SetTitle(const char*) override {}
-  void SetIcon(int) override {}
-
- private:
-  SDL_Window* m_window;
-};
 
 struct Sprite {
   float x, y, size;
@@ -73,28 +59,17 @@ void DrawSprites(VORN_Impl* e, vornTexture* tex, const std::vector<Sprite>& spri
   }
 }
 
-// The engine over a device factory, for the length of one benchmark.
+// The engine initialized over the given services, for one benchmark.
 struct Engine {
-  explicit Engine(platform::DeviceFactory* f, SDL_Window* window) {
-    services.devices = f;
-    platform::Install(&services);
+  explicit Engine(platform::Services* services) {
+    platform::Install(services);
     vorn = static_cast<VORN_Impl*>(AcquireEngine(1));
-    if (window) {
-      vorn->m_window = std::make_unique<BenchWindow>(window);
-    } else {
-      struct Still final : platform::Window {
-        void* NativeHandle() override { return nullptr; }
-        void GetDrawableSize(int* w, int* h) override { *w = kWidth, *h = kHeight; }
-        void SetTitle(const char*) override {}
-        void SetIcon(int) override {}
-      };
-      vorn->m_window = std::make_unique<Still>();
-    }
+    vorn->SetState(VORN_SOUND, 0);
     vorn->SetState(VORN_WIDTH, kWidth);
     vorn->SetState(VORN_HEIGHT, kHeight);
     vorn->SetState(VORN_DEPTHBUFFER, 1);
     vorn->SetState(VORN_FULLSCREEN, 0);
-    ok = vorn->CreateDevice();
+    ok = vorn->Initialize();
     if (ok) {
       const auto px = Checker();
       tex = vorn->CreateTexture(64, 64);
@@ -104,12 +79,10 @@ struct Engine {
     }
   }
   ~Engine() {
-    vorn->ReleaseGraphics();
-    vorn->m_window.reset();
+    vorn->Shutdown();
     vorn->Release();
     platform::Install(nullptr);
   }
-  platform::Services services;
   VORN_Impl* vorn = nullptr;
   vornTexture* tex = nullptr;
   bool ok = false;
@@ -130,8 +103,10 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 void BM_DrawQuadRecordingDevice(benchmark::State& state) {
+  platform::headless::HeadlessServices hs;
   platform::headless::RecordingDeviceFactory factory;
-  Engine e(&factory, nullptr);
+  hs.services.devices = &factory;
+  Engine e(&hs.services);
   if (!e.ok) return state.SkipWithError("no device");
   factory.device->keepVertices = false;
   const auto sprites = Sprites();
@@ -146,11 +121,8 @@ void BM_DrawQuadRecordingDevice(benchmark::State& state) {
 BENCHMARK(BM_DrawQuadRecordingDevice)->Unit(benchmark::kMillisecond);
 
 void BM_DrawQuadGlDevice(benchmark::State& state) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError("no display");
-  SDL_Window* w = SDL_CreateWindow("batch", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!w) return state.SkipWithError("no window");
   {
-    Engine e(&platform::gl::Factory(), w);
+    Engine e(nullptr);  // the real platform
     if (!e.ok) return state.SkipWithError("no OpenGL 3.3");
     const auto sprites = Sprites();
     const auto start = std::chrono::steady_clock::now();
@@ -165,7 +137,6 @@ void BM_DrawQuadGlDevice(benchmark::State& state) {
     state.counters["quads_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSprites,
                                                        benchmark::Counter::kIsRate);
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_DrawQuadGlDevice)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,4 +1,5 @@
-// The one monotonic millisecond clock.
+// The one monotonic millisecond clock: frame timing, seeding and every tick
+// count of the program.
 #pragma once
 
 #include <cstdint>

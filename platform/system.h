@@ -15,10 +15,12 @@ class System {
   virtual std::string ProgramFolder() = 0;
   // The user data folder: $XDG_DATA_HOME, else ~/.local/share (no trailing '/').
   virtual std::string UserDataFolder() = 0;
-  // Starts a program (path, not looked up) with an argument vector, without a
-  // shell and without waiting. False when it could not be started.
+  // Starts the program at path (not looked up in PATH) with argv = {path,
+  // args...}, without a shell and without waiting. False when it could not
+  // be started.
   virtual bool Spawn(const std::string& path, const std::vector<std::string>& args) = 0;
-  // Opens a file or address with the desktop (xdg-open, one argv entry).
+  // Opens a file or address with the desktop: xdg-open with the target as
+  // its one argument. False when xdg-open could not be started.
   virtual bool OpenWithDesktop(const std::string& target) = 0;
   // A modal message box; the headless one records it and never blocks.
   virtual void ShowMessageBox(const std::string& title, const std::string& text) = 0;

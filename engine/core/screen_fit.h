@@ -31,4 +31,41 @@ inline ScreenFit ComputeScreenFit(int width, int height) {
   return fit;
 }
 
+// A client pixel of a W x H surface to virtual units (not clamped). An
+// empty surface maps one to one.
+inline void ScreenToVirtualPoint(int width, int height, int x, int y, int* vx, int* vy) {
+  if ((width == 1024 && height == 768) || width <= 0 || height <= 0) {
+    *vx = x;
+    *vy = y;
+    return;
+  }
+  const ScreenFit fit = ComputeScreenFit(width, height);
+  *vx = static_cast<int>((static_cast<float>(x) - fit.offX) / fit.s);
+  *vy = static_cast<int>((static_cast<float>(y) - fit.offY) / fit.s);
+}
+
+// A virtual unit to the middle one of the client pixels that map back to it,
+// so a warp of the cursor to its own position never moves it to another
+// unit. When the screen is scaled down and the unit has no pixel of its
+// own, the first pixel past it.
+inline void VirtualToScreenPoint(int width, int height, int vx, int vy, int* x, int* y) {
+  if ((width == 1024 && height == 768) || width <= 0 || height <= 0) {
+    *x = vx;
+    *y = vy;
+    return;
+  }
+  const ScreenFit fit = ComputeScreenFit(width, height);
+  const auto axis = [&fit](int v, float off) {
+    const auto unit = [&](int p) { return static_cast<int>((static_cast<float>(p) - off) / fit.s); };
+    int lo = static_cast<int>(off + static_cast<float>(v) * fit.s) - 2;
+    while (unit(lo) < v) ++lo;
+    if (unit(lo) > v) return lo;
+    int hi = lo;
+    while (unit(hi + 1) == v) ++hi;
+    return lo + (hi - lo) / 2;
+  };
+  *x = axis(vx, fit.offX);
+  *y = axis(vy, fit.offY);
+}
+
 }  // namespace vorn

@@ -41,11 +41,17 @@ void DefaultSizeForDesktop(int desktopWidth, int* w, int* h) {
 }  // namespace
 
 VORN_Impl::VORN_Impl() : m_platform(&platform::Current()) {
-  const int desktop = m_platform->windows ? m_platform->windows->DesktopWidth() : 1024;
+  const int desktop = m_platform->windows ? m_platform->windows->DesktopWidth() : 0;
   DefaultSizeForDesktop(desktop, &m_width, &m_height);
+  if (m_platform->system) {
+    std::string folder = m_platform->system->ProgramFolder();
+    if (folder.size() <= kMaxProgramFolder) m_programFolder = std::move(folder);
+  }
 }
 
-VORN_Impl::~VORN_Impl() = default;
+VORN_Impl::~VORN_Impl() {
+  if (m_windowSystemOpen) m_platform->windows->Close();
+}
 
 void VORN_Impl::Release() {
   if (g_engineRefs > 0) --g_engineRefs;
@@ -90,9 +96,9 @@ void VORN_Impl::SetState(int key, intptr_t value) {
     case VORN_RUNINBACKGROUND: m_runInBackground = flag; return;
     case VORN_HIDECURSOR: m_hideCursor = flag; return;
     case VORN_ONFRAME: m_onFrame = reinterpret_cast<vornBoolCallback>(value); return;
-    case VORN_ONRENDER: m_onRender = reinterpret_cast<vornVoidCallback>(value); return;
-    case VORN_ONFOCUSLOST: m_onFocusLost = reinterpret_cast<vornVoidCallback>(value); return;
-    case VORN_ONFOCUSGAINED: m_onFocusGained = reinterpret_cast<vornVoidCallback>(value); return;
+    case VORN_ONRENDER: m_onRender = reinterpret_cast<vornBoolCallback>(value); return;
+    case VORN_ONFOCUSLOST: m_onFocusLost = reinterpret_cast<vornBoolCallback>(value); return;
+    case VORN_ONFOCUSGAINED: m_onFocusGained = reinterpret_cast<vornBoolCallback>(value); return;
     case VORN_ONDEVICERESET: m_onDeviceReset = reinterpret_cast<vornBoolCallback>(value); return;
     case VORN_ONCLOSE: m_onClose = reinterpret_cast<vornBoolCallback>(value); return;
     case VORN_WINDOWHANDLE: return;

@@ -2,6 +2,7 @@
 // implements a group of slots; each group keeps its state in its own block.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,11 +10,13 @@
 #include <vector>
 
 #include "engine/core/c_vorn.h"
+#include "engine/core/vorn_event.h"
 #include "engine/draw/raw_device.h"
 #include "platform/gpu_device.h"
 
 namespace platform {
 struct Services;
+struct Message;
 class Window;
 class GpuDevice;
 }  // namespace platform
@@ -40,11 +43,12 @@ class VORN_Impl final : public c_VORN {
   /* 110 */ void Reserved110(int) override;
   /* 111 */ float Reserved111() override;
   static VORN_Impl* Create();
-  // settings
+  // settings; every callback is a bool function (a result the engine does
+  // not use is dropped), so each is called through its own type
   vornBoolCallback m_onFrame = nullptr;
-  vornVoidCallback m_onRender = nullptr;
-  vornVoidCallback m_onFocusLost = nullptr;
-  vornVoidCallback m_onFocusGained = nullptr;
+  vornBoolCallback m_onRender = nullptr;
+  vornBoolCallback m_onFocusLost = nullptr;
+  vornBoolCallback m_onFocusGained = nullptr;
   vornBoolCallback m_onDeviceReset = nullptr;
   vornBoolCallback m_onClose = nullptr;
   int m_iconId = 0;
@@ -62,7 +66,9 @@ class VORN_Impl final : public c_VORN {
   uint32_t m_frameStep = 0;  // ms, 0 = no fixed step
   intptr_t m_parentWindow = 0;
   int m_battery = -2;
-  // program folder, ending in '/'; empty when it could not be read
+  // program folder, ending in '/'; empty when it could not be read or is
+  // longer than kMaxProgramFolder (then it is not attached as a pack)
+  static constexpr size_t kMaxProgramFolder = 4095;
   std::string m_programFolder;
   platform::Services* m_platform = nullptr;
   // ==================== end of instance, reference count and settings ====================
@@ -74,11 +80,25 @@ class VORN_Impl final : public c_VORN {
   /*  26 */ float GetRunTime() override;
   /*  27 */ float GetFrameDelta() override;
   /*  28 */ int GetFramesPerSecond() override;
+  // The window procedure: one translated platform message.
+  void EngineWindowProc(const platform::Message& msg);
+  // Initialize's first steps: the window system and the window.
+  bool OpenWindow();
+  // Initialize's last step: run time and frame timing start now.
+  void StartFrameClock();
+  void FocusChanged(bool active);
+  // The close request: asks the close callback; true when the window closes.
+  bool RequestClose();
   std::unique_ptr<platform::Window> m_window;
+  bool m_windowSystemOpen = false;
   bool m_active = false;
+  bool m_quit = false;  // the window closed: the loop ends
   float m_runTime = 0.0f;
   float m_frameDelta = 0.0f;
   int m_fps = 0;
+  uint32_t m_lastFrameTime = 0;   // ms
+  uint32_t m_fpsWindowStart = 0;  // ms
+  int m_frameCounter = 0;
   // ==================== end of window and main loop ====================
 
   // ==================== input and events ====================
@@ -99,8 +119,25 @@ class VORN_Impl final : public c_VORN {
   void InitMouse();
   void ScreenToVirtual(int x, int y, int* vx, int* vy);
   void VirtualToScreen(int vx, int vy, int* x, int* y);
+  // The back buffer's size: the window's drawable, else the settings' size.
+  void BackBufferSize(int* width, int* height);
+  // QueueEvent's x and y for an event without a position (keys, wheel): it
+  // takes the current mouse position. For the wheel, key carries the steps.
+  static constexpr int kNoPosition = INT32_MIN;
+  static constexpr int kEventQueueCapacity = 4096;  // beyond it the oldest go
+  std::array<vornEventFields, kEventQueueCapacity> m_events{};
+  int m_eventHead = 0;
+  int m_eventCount = 0;
+  std::array<uint8_t, 256> m_keyEdges{};  // bit 1 went down, bit 2 went up this frame
+  std::array<bool, 256> m_keyHeld{};      // keys and buttons 1, 2, 4 now down
+  unsigned m_keyMods = 0;                 // the modifier state of the message at hand
+  int m_lastKey = 0;
+  int m_lastChar = 0;
+  int m_wheel = 0;
   float m_mouseX = 0.0f;
   float m_mouseY = 0.0f;
+  bool m_mouseOver = false;
+  bool m_captured = false;
   // ==================== end of input and events ====================
 
   // ==================== random numbers and system services ====================
@@ -110,7 +147,6 @@ class VORN_Impl final : public c_VORN {
   /*  76 */ bool OpenExternal(const char* file) override;
   void InitPowerStatus();
   void RefreshBattery();
-  uint32_t m_randomState = 0;
   // ==================== end of random numbers and system services ====================
 
   // ==================== graphics device and virtual screen ====================
@@ -140,7 +176,8 @@ class VORN_Impl final : public c_VORN {
   vornTarget* m_currentTarget = nullptr;  // null: the screen
   platform::Mat4 m_view = platform::Identity();
   platform::Mat4 m_projection = platform::Identity();
-  void BackBufferSize(int* width, int* height);
+  // The device's back buffer (0 x 0 without a device).
+  void DeviceBackBufferSize(int* width, int* height);
   // Lost-device handling shared by the two kinds of scene; false: no scene.
   bool PrepareDevice();
   // Makes target (null: the screen) the device's render target, with the
@@ -241,6 +278,8 @@ class VORN_Impl final : public c_VORN {
   /*  42 */ bool AddPack(const char* path, bool noFileSystem) override;
   /*  43 */ void DropPack(const char* path) override;
   /*  44 */ void DropAllPacks() override;
+  // The pack list, newest first (engine/pack/vorn_pack.h); Release drops it.
+  struct vornPack* m_packs = nullptr;
   // ==================== end of packs and pack files ====================
 
   // ==================== sound samples ====================
@@ -262,6 +301,18 @@ class VORN_Impl final : public c_VORN {
   bool OpenSound();
   void UpdateSound(float dt);
   void CloseSound();
+  // The sound layer; its tables stay empty while it is closed, so every
+  // slot finds nothing to act on.
+  static constexpr int kSampleSlots = 256;  // handles 1 to 255
+  static constexpr int kStreamSlots = 32;   // handles 1 to 31
+  static constexpr int kOneShotSlots = 32;  // channels 0 to 31
+  class vornSample* SampleAt(int handle);
+  [[noreturn]] void NotifyNoSoundDevice();
+  bool m_soundOpen = false;
+  void* m_alDevice = nullptr;   // ALCdevice
+  void* m_alContext = nullptr;  // ALCcontext
+  class vornSample* m_samples[kSampleSlots] = {};
+  float m_sampleMasterVolume = 1.0f;
   // ==================== end of sound samples ====================
 
   // ==================== streams and one-shot sounds ====================
@@ -280,8 +331,16 @@ class VORN_Impl final : public c_VORN {
   /*  70 */ bool IsStreamFading(int handle) override;
   /*  71 */ void SetStreamMasterVolume(float volume) override;
   /*  72 */ float GetStreamMasterVolume() override;
+  class vornStream* StreamAt(int handle);
+  void UpdateStreams(float dt);
+  void CloseStreams();
+  class vornStream* m_streams[kStreamSlots] = {};
+  class vornStream* m_oneShots[kOneShotSlots] = {};
+  float m_streamMasterVolume = 1.0f;
   // ==================== end of streams and one-shot sounds ====================
 };
 
 extern VORN_Impl* g_engineSingleton;
 extern uint32_t g_engineRefs;
+// The random generator's state: one for the process, outliving any instance.
+extern uint32_t g_randomState;

@@ -18,7 +18,7 @@ int ColorDepthOf(platform::DisplayFormat format) { return vorn::RankDisplayForma
 bool VORN_Impl::HasDevice() const { return m_device != nullptr; }
 bool VORN_Impl::InScene() const { return m_batch != nullptr; }
 
-void VORN_Impl::BackBufferSize(int* width, int* height) {
+void VORN_Impl::DeviceBackBufferSize(int* width, int* height) {
   *width = *height = 0;
   if (m_device) m_device->GetBackBufferSize(width, height);
 }
@@ -59,7 +59,7 @@ bool VORN_Impl::CreateDevice() {
 
   ApplyWindowStyle();
   int w = 0, h = 0;
-  BackBufferSize(&w, &h);
+  DeviceBackBufferSize(&w, &h);
   SetupProjection(w, h);
   m_view = platform::Identity();
   m_currentTarget = nullptr;
@@ -102,7 +102,7 @@ bool VORN_Impl::ResetDevice() {
   if (m_currentTarget) {
     m_currentTarget = nullptr;
     int w = 0, h = 0;
-    BackBufferSize(&w, &h);
+    DeviceBackBufferSize(&w, &h);
     SetupProjection(w, h);
     m_view = platform::Identity();
   }
@@ -139,8 +139,9 @@ void VORN_Impl::ReleaseGraphics() {
 }
 
 void VORN_Impl::ApplyWindowStyle() {
-  // The window itself follows the mode (desktop full screen or a window of
-  // the client size); the back buffer is the device's and keeps its size.
+  // The window follows the mode (desktop full screen, or a window of the
+  // client size); the back buffer is the device's and is stretched over it.
+  if (m_window) m_window->SetFullscreen(!m_windowed, m_width, m_height);
 }
 
 void VORN_Impl::ResizeBackBuffer(int width, int height) {
@@ -185,7 +186,7 @@ void VORN_Impl::ReturnToScreen() {
   if (!m_device) return;
   BindTarget(nullptr);
   int w = 0, h = 0;
-  BackBufferSize(&w, &h);
+  DeviceBackBufferSize(&w, &h);
   SetupProjection(w, h);
   m_view = platform::Identity();
   m_device->SetTransform(TransformKind::Projection, m_projection);
@@ -203,7 +204,7 @@ bool VORN_Impl::BeginScene(vornTarget* target) {
       w = target->width;
       h = target->height;
     } else {
-      BackBufferSize(&w, &h);
+      DeviceBackBufferSize(&w, &h);
     }
     SetupProjection(w, h);
     m_view = platform::Identity();
@@ -226,7 +227,7 @@ void VORN_Impl::EndScene() {
   FlushBatch(true);
   if (!m_currentTarget) {
     int w = 0, h = 0;
-    BackBufferSize(&w, &h);
+    DeviceBackBufferSize(&w, &h);
     for (const platform::Rect& bar : vorn::LetterboxBars(w, h))
       m_device->Clear(&bar, true, m_depthBuffer, false, 0, 1.0f);
   }
@@ -247,7 +248,7 @@ void VORN_Impl::SetClipRect(int x, int y, int w, int h) {
     tw = m_currentTarget->width;
     th = m_currentTarget->height;
   } else {
-    BackBufferSize(&tw, &th);
+    DeviceBackBufferSize(&tw, &th);
   }
   const platform::Rect rect = vorn::ClampClipRect(x, y, w, h, tw, th);
   FlushBatch(false);
@@ -278,7 +279,7 @@ void VORN_Impl::SwitchFullscreen(bool windowed) {
   ApplyWindowStyle();
   if (!m_device) return;
   int w = 0, h = 0;
-  BackBufferSize(&w, &h);
+  DeviceBackBufferSize(&w, &h);
   SetupProjection(w, h);
   m_device->SetTransform(TransformKind::Projection, m_projection);
 }

@@ -54,7 +54,7 @@ void VORN_Impl::Restore2DState() {
     w = m_currentTarget->width;
     h = m_currentTarget->height;
   } else {
-    BackBufferSize(&w, &h);
+    DeviceBackBufferSize(&w, &h);
   }
   SetupProjection(w, h);
   m_view = platform::Identity();

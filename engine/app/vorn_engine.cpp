@@ -1,0 +1,130 @@
+#include "engine/app/vorn_engine.h"
+
+#include <cstdint>
+
+#include "engine/app/engine_thunks.h"
+#include "engine/core/vorn_event.h"
+
+vornEngine* g_app = nullptr;
+
+namespace {
+
+intptr_t AsSetting(bool (*callback)()) { return reinterpret_cast<intptr_t>(callback); }
+
+// Screens' exceptions are dropped: the call counts as having done nothing.
+template <class F>
+bool Guarded(F&& call) {
+  try {
+    return call();
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+vornEngine::vornEngine()
+    : m_screens(new vornPtrList), m_updateOrder(new vornPtrList), m_drawOrder(new vornPtrList) {}
+
+vornEngine::~vornEngine() {
+  delete m_screens;
+  delete m_updateOrder;
+  delete m_drawOrder;
+  delete m_event;
+  m_event = nullptr;
+  if (m_engine) m_engine->Shutdown();
+  g_app = nullptr;
+}
+
+bool vornEngine::Run(const char* /*path*/, const char* title) {
+  if (!m_engine) return false;
+  m_engine->SetState(VORN_ONFRAME, AsSetting(&EngineFrameThunk));
+  m_engine->SetState(VORN_ONRENDER, AsSetting(&EngineRenderThunk));
+  m_engine->SetState(VORN_ONCLOSE, AsSetting(&EngineCloseThunk));
+  m_engine->SetState(VORN_ONFOCUSLOST, AsSetting(&EngineFocusLostThunk));
+  m_engine->SetState(VORN_ONFOCUSGAINED, AsSetting(&EngineFocusGainedThunk));
+  m_engine->SetState(VORN_ONDEVICERESET, AsSetting(&EngineDeviceResetThunk));
+  m_engine->SetState(VORN_CAPTION, reinterpret_cast<intptr_t>(title));
+  m_engine->SetState(VORN_FULLSCREEN, 1);
+  m_engine->SetState(VORN_COLORDEPTH, 32);
+  m_engine->SetState(VORN_HIDECURSOR, 1);
+  m_engine->SetState(VORN_RUNINBACKGROUND, 0);
+  m_engine->SetState(VORN_FRAMERATE, 0);
+  m_engine->SetState(VORN_LINEARFILTER, 1);
+  if (!OnConfigure()) return false;
+  if (!m_engine->Initialize()) return false;
+  m_engine->SeedRandom(0);
+  if (!m_event) m_event = new vornEvent;
+  if (!OnStartup()) return false;
+  m_engine->RunMainLoop();
+  return true;
+}
+
+bool vornEngine::AddScreen(vornWidget* screen, int id) {
+  if (!screen) return false;
+  if (id >= 0) screen->m_id = id;
+  screen->m_owner = this;
+  Guarded([screen] {
+    screen->Load();
+    return true;
+  });
+  m_screens->PushBack(screen);
+  return true;
+}
+
+vornWidget* vornEngine::FindScreen(int id) {
+  m_screens->SeekHead();
+  while (auto* screen = static_cast<vornWidget*>(m_screens->Next())) {
+    if (screen->m_id == id) return screen;
+  }
+  return nullptr;
+}
+
+void vornEngine::ShowScreen(int id, bool modal) {
+  vornWidget* screen = FindScreen(id);
+  if (!screen) return;
+  screen->m_modal = modal;
+  Guarded([screen] {
+    screen->OnShow();
+    return true;
+  });
+  m_updateOrder->PushFront(screen);
+  m_drawOrder->PushFront(screen);
+}
+
+void vornEngine::HideScreen(int id) {
+  vornWidget* screen = FindScreen(id);
+  if (!screen) return;
+  Guarded([screen] {
+    screen->OnHide();
+    return true;
+  });
+  m_updateOrder->Remove(screen);
+  m_drawOrder->Remove(screen);
+}
+
+bool vornEngine::OnFrame(float dt) {
+  if (m_event) m_event->Poll();
+  bool quit = false;
+  m_updateOrder->SeekHead();
+  while (auto* screen = static_cast<vornWidget*>(m_updateOrder->Next())) {
+    if (!quit && Guarded([screen, dt] { return screen->Update(dt); })) quit = true;
+    if (screen->m_modal) break;
+  }
+  return quit;
+}
+
+bool vornEngine::OnRender() {
+  m_engine->BeginScene(nullptr);
+  const bool stopped = RenderScreens();
+  m_engine->EndScene();
+  return stopped;
+}
+
+bool vornEngine::RenderScreens() {
+  m_drawOrder->SeekTail();
+  while (auto* screen = static_cast<vornWidget*>(m_drawOrder->Prev())) {
+    if (Guarded([screen] { return screen->Render(); })) return true;
+  }
+  return false;
+}

@@ -1,0 +1,58 @@
+#include "engine/model/vbm_model.h"
+
+#include "engine/core/c_vorn.h"
+#include "engine/util/engine_override.h"
+#include "platform/platform.h"
+#include "platform/system.h"
+
+vbmModel::vbmModel() : m_engine(vornAcquireToolkitEngine()) { Clear(); }
+
+vbmModel::~vbmModel() {
+  Unload();
+  vornReleaseToolkitEngine(m_engine);
+}
+
+void vbmModel::Clear() {
+  m_vertices.clear();
+  m_faces.clear();
+  m_groups.clear();
+  m_materials.clear();
+  m_bones.clear();
+  m_fps = 24.0f;
+  m_currentTime = 1.0f;
+  m_frameCount = 30;
+}
+
+void vbmModel::Unload() {
+  for (vbmMaterial& m : m_materials) {
+    if (m.texture && m_engine) m_engine->FreeTexture(m.texture);
+    m.texture = nullptr;
+  }
+  Clear();
+}
+
+bool vbmModel::Parse(const char* fileName) {
+  if (!m_engine) return false;
+  int size = 0;
+  char* buffer = m_engine->ReadPackFile(fileName, &size);
+  // Textures of an earlier load would be lost by emptying the records.
+  Unload();
+  if (!buffer) return false;
+  const vbmParseResult result =
+      ParseBuffer(reinterpret_cast<const uint8_t*>(buffer), size > 0 ? static_cast<size_t>(size) : 0);
+  m_engine->FreePackFile(buffer);
+  if (result == vbmParseResult::Ok) return true;
+  if (platform::System* system = platform::Current().system)
+    system->ShowMessageBox("ERROR!!!", "This is not a valid VBM file format!");
+  return false;
+}
+
+bool vbmModel::Load(const char* fileName) {
+  if (!Parse(fileName)) return false;
+  m_color = 0xFFFFFFFFu;
+  m_currentTime = -1.0f;
+  ComputeBindPose();
+  ComputeTangents();
+  for (vbmMaterial& m : m_materials) m.texture = m_engine->LoadTexture(m.textureName, 0, true);
+  return true;
+}

@@ -1,0 +1,128 @@
+// GrfFileSystem: attaching an archive and reading its entries.
+#include "engine/pack/grf_file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "engine/pack/grf_codecs.h"
+#include "engine/pack/grf_name_crc.h"
+
+namespace {
+
+// An open archive file, closed when it goes out of scope.
+class ArchiveFile {
+ public:
+  explicit ArchiveFile(const std::string& path)
+      : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)) {
+    struct stat st;
+    if (m_fd >= 0 && fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode)) {
+      m_size = static_cast<uint64_t>(st.st_size);
+    } else if (m_fd >= 0) {
+      close(m_fd);
+      m_fd = -1;
+    }
+  }
+  ~ArchiveFile() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  ArchiveFile(const ArchiveFile&) = delete;
+  ArchiveFile& operator=(const ArchiveFile&) = delete;
+
+  bool IsOpen() const { return m_fd >= 0; }
+  uint64_t Size() const { return m_size; }
+  // Reads exactly n bytes at offset; false on a short read.
+  bool ReadAt(uint64_t offset, void* out, size_t n) const {
+    unsigned char* p = static_cast<unsigned char*>(out);
+    while (n > 0) {
+      const ssize_t got = pread(m_fd, p, n, static_cast<off_t>(offset));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      p += got;
+      n -= static_cast<size_t>(got);
+      offset += static_cast<uint64_t>(got);
+    }
+    return true;
+  }
+
+ private:
+  int m_fd;
+  uint64_t m_size = 0;
+};
+
+}  // namespace
+
+GrfFileSystem::GrfFileSystem(std::string hostPath) : m_path(std::move(hostPath)) {
+  const ArchiveFile file(m_path);
+  if (!file.IsOpen()) {
+    m_openFailed = true;  // stays attached as an empty pack
+    return;
+  }
+  unsigned char header[kGrfHeaderSize];
+  if (file.Size() < kGrfHeaderSize || !file.ReadAt(0, header, sizeof header)) return;
+  m_method = GrfLoad32(header + kGrfHeaderMethodAt);
+  const uint32_t count = GrfLoad32(header + kGrfHeaderCountAt);
+  // The directory must fit in the file after the header.
+  if (count == 0 || count > (file.Size() - kGrfHeaderSize) / kGrfEntrySize) return;
+  std::vector<unsigned char> directory(static_cast<size_t>(count) * kGrfEntrySize);
+  if (!file.ReadAt(kGrfHeaderSize, directory.data(), directory.size())) return;
+  m_entries.resize(count);
+  for (uint32_t i = 0; i < count; ++i) m_entries[i] = GrfDecodeEntry(&directory[i * kGrfEntrySize]);
+}
+
+int GrfFileSystem::Find(uint32_t nameHash) const {
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    if (m_entries[i].nameHash == nameHash) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+char* GrfFileSystem::ReadFile(const char* name, int* size) {
+  if (!name || m_entries.empty()) return nullptr;
+  const int index = Find(GrfNameCrc(GrfCanonicalName(name).c_str()));
+  return index < 0 ? nullptr : ReadEntry(index, size);
+}
+
+char* GrfFileSystem::ReadEntry(int index, int* size) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  const GrfEntry& e = m_entries[static_cast<size_t>(index)];
+  if (e.size > kGrfMaxEntrySize) return nullptr;
+  const bool packed = e.packedSize != 0;
+  const uint64_t stored = packed ? e.packedSize : e.size;
+  if (packed && stored > static_cast<uint64_t>(e.size) + kGrfSpare) return nullptr;
+
+  const ArchiveFile file(m_path);
+  if (!file.IsOpen() || static_cast<uint64_t>(e.offset) + stored > file.Size()) return nullptr;
+
+  // One byte more than the format's room keeps a NUL after the data even
+  // when an entry decodes into all of it.
+  const size_t room = static_cast<size_t>(e.size) + kGrfSpare;
+  char* buffer = static_cast<char*>(std::malloc(room + 1));
+  if (!buffer) return nullptr;
+  size_t length = e.size;
+  if (!packed) {
+    if (!file.ReadAt(e.offset, buffer, e.size)) {
+      std::free(buffer);
+      return nullptr;
+    }
+  } else {
+    std::unique_ptr<unsigned char[]> source(new (std::nothrow) unsigned char[stored]);
+    length = room;
+    if (!source || !file.ReadAt(e.offset, source.get(), stored) ||
+        !GrfDecode(m_method, reinterpret_cast<unsigned char*>(buffer), &length, source.get(), stored)) {
+      std::free(buffer);
+      return nullptr;
+    }
+  }
+  // The spare room is never data; zero it so that no reader sees stale heap
+  // bytes (and text readers find a NUL after the data).
+  std::memset(buffer + length, 0, room + 1 - length);
+  if (size) *size = static_cast<int>(length);
+  return buffer;
+}

@@ -1,0 +1,60 @@
+#include "engine/particles/spline_path.h"
+
+#include <cmath>
+
+#include "engine/particles/binary_io.h"
+
+namespace {
+
+// Truncation toward zero that stays defined for any float.
+int32_t TruncateOrigin(float v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0f) return INT32_MAX;
+  if (v <= -2147483648.0f) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
+int32_t Relative(int32_t p, int32_t origin) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p) - static_cast<uint32_t>(origin));
+}
+
+}  // namespace
+
+bool ReadSplinePath(vornFileReader& reader, vornSpline* spline) {
+  spline->Clear();
+  uint32_t samples = spline->samplesPerSegment;
+  ReadField(reader, samples);
+  if (samples == 0 || samples > kMaxPathSamplesPerSegment) return false;
+  spline->samplesPerSegment = samples;
+  uint8_t closed = spline->closed ? 1 : 0;
+  ReadField(reader, closed);
+  spline->closed = closed != 0;
+  float ox = 0.0f, oy = 0.0f;
+  ReadField(reader, ox);
+  ReadField(reader, oy);
+  const int32_t originX = TruncateOrigin(ox);
+  const int32_t originY = TruncateOrigin(oy);
+  std::vector<vornSpline::Point> points;
+  vornSpline::Point p{0, 0};
+  ReadField(reader, p.x);
+  ReadField(reader, p.y);
+  while (!reader.PastEnd() && points.size() < kMaxPathPoints) {
+    points.push_back({Relative(p.x, originX), Relative(p.y, originY)});
+    ReadField(reader, p.x);
+    ReadField(reader, p.y);
+  }
+  // One rebuild for the whole path: the same spline as a rebuild per point.
+  spline->AddPoints(points.data(), points.size());
+  return true;
+}
+
+void WriteSplinePath(const vornSplinePath& path, std::vector<uint8_t>* out) {
+  WriteField(out, path.samplesPerSegment);
+  out->push_back(path.closed ? 1 : 0);
+  WriteField(out, path.originX);
+  WriteField(out, path.originY);
+  for (const vornSpline::Point& p : path.points) {
+    WriteField(out, p.x);
+    WriteField(out, p.y);
+  }
+}

@@ -1,0 +1,23 @@
+// The profile and save files in the user's data folder ("Lorvane"), and the
+// two records the whole game shares.
+#pragma once
+
+#include "game/profile/user_profile.h"
+
+extern UserProfile g_profile;
+extern SaveTable g_saveTable;
+
+// Texts the records are built from (player name, rebuilt hiscores); the
+// application points this at the resource manager. An unknown key gives "".
+using ProfileTextFn = const char* (*)(const char* key);
+void SetProfileTextSource(ProfileTextFn fn);
+
+// The profile folder, ending in '/', created when missing; built anew on each
+// call from $XDG_DATA_HOME (else ~/.local/share).
+const char* GetProfileFolder();
+
+void ResetUserProfile();
+void LoadUserProfile(int slot);
+void SaveUserProfile(int slot);
+void LoadUserData();
+void SaveUserData();

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/profile/profile_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, std::string>& Texts() {
+  static std::map<std::string, std::string> texts;
+  return texts;
+}
+const char* LookUp(const char* key) {
+  auto it = Texts().find(key);
+  return it == Texts().end() ? "" : it->second.c_str();
+}
+
+std::vector<uint8_t> ReadAll(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+void WriteAll(const fs::path& p, const std::vector<uint8_t>& bytes) {
+  std::ofstream f(p, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+void PutI32(std::vector<uint8_t>& b, size_t at, int32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+}
+void PutF32(std::vector<uint8_t>& b, size_t at, float v) {
+  int32_t bits;
+  std::memcpy(&bits, &v, 4);
+  PutI32(b, at, bits);
+}
+
+// The default profile, built by hand from the file layout.
+std::vector<uint8_t> DefaultProfileBytes(const char* name) {
+  std::vector<uint8_t> b(5116, 0);
+  std::memcpy(b.data(), "TRoVUser", 8);
+  PutI32(b, 0x08, 123);
+  PutI32(b, 0x0C, 463);
+  std::memcpy(b.data() + 0x10, name, std::strlen(name));
+  PutF32(b, 0x50, 0.8f);
+  PutF32(b, 0x54, 1.0f);
+  b[0x58] = 1;
+  PutF32(b, 0x5C, 500000.0f);
+  PutI32(b, 0x60, 500000);
+  return b;
+}
+
+std::vector<uint8_t> TableBytes(int slot) {
+  std::vector<uint8_t> b(11580, 0);
+  std::memcpy(b.data(), "TRoVSave", 8);
+  PutI32(b, 0x08, 123);
+  PutI32(b, 0x0C, 463);
+  PutI32(b, 0x10, slot);
+  return b;
+}
+
+class ProfileFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/nereon-profile-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    m_root = tmpl;
+    setenv("XDG_DATA_HOME", (m_root / "share").c_str(), 1);
+    Texts() = {{"Emptily", "Diver"},
+               {"BestTop10Score_01", "5000"},
+               {"BestTop10ScorePlayer_01", "Coral"},
+               {"BestLevelScore_80", "  42x"},
+               {"BestLevelTime_02", "12.5"},
+               {"BestLevelTimePlayer_02", std::string(100, 'n')}};
+    SetProfileTextSource(LookUp);
+    g_profile = UserProfile{};
+    g_saveTable = SaveTable{};
+  }
+  void TearDown() override { fs::remove_all(m_root); }
+  fs::path Folder() const { return m_root / "share" / "Lorvane"; }
+
+  fs::path m_root;
+};
+
+TEST_F(ProfileFiles, FirstRunRebuildsFromTextsAndWritesNothing) {
+  LoadUserData();
+  EXPECT_TRUE(fs::is_directory(Folder()));
+  EXPECT_EQ(std::string(GetProfileFolder()), Folder().string() + "/");
+  EXPECT_EQ(g_saveTable.currentSlot, -1);
+  EXPECT_EQ(g_saveTable.top10Score[0], 5000);
+  EXPECT_STREQ(g_saveTable.top10Name[0], "Coral");
+  EXPECT_EQ(g_saveTable.bestScore[79], 42);
+  EXPECT_FLOAT_EQ(g_saveTable.bestTime[1], 12.5f);
+  EXPECT_EQ(std::strlen(g_saveTable.bestTimeName[1]), 63u);
+  EXPECT_EQ(g_saveTable.top10Score[1], 0);
+  EXPECT_STREQ(g_profile.name, "");  // no slot: defaults with an empty name
+  SaveUserData();
+  EXPECT_TRUE(fs::is_empty(Folder()));
+}
+
+TEST_F(ProfileFiles, DefaultsMatchTheFileLayout) {
+  ResetUserProfile();
+  uint8_t bytes[kUserProfileFileSize];
+  EncodeUserProfile(g_profile, bytes);
+  EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + sizeof bytes), DefaultProfileBytes("Diver"));
+}
+
+TEST_F(ProfileFiles, MissingSlotFileGivesNamedDefaults) {
+  WriteAll(fs::path(GetProfileFolder()) / "user.cfg", TableBytes(3));
+  LoadUserData();
+  EXPECT_EQ(g_saveTable.currentSlot, 3);
+  EXPECT_STREQ(g_profile.name, "Diver");
+  EXPECT_FLOAT_EQ(g_profile.musicVolume, 0.8f);
+}
+
+TEST_F(ProfileFiles, SaveAndReloadRoundTrip) {
+  WriteAll(fs::path(GetProfileFolder()) / "user.cfg", TableBytes(2));
+  LoadUserData();
+  CopyName(g_profile.name, kNameSize, std::string(63, 'a').c_str());
+  g_profile.cups[79] = 3;
+  g_profile.bestTime[5] = 61.25f;
+  g_profile.levelScore = -1;
+  g_profile.savedBoard[191].kind = 16;
+  g_profile.finalsSeen[1] = 1;
+  g_saveTable.top10Score[9] = 77;
+  CopyName(g_saveTable.bestScoreName[40], kNameSize, "Pearl");
+  SaveUserData();
+
+  EXPECT_EQ(fs::file_size(Folder() / "user.cfg"), 11580u);
+  EXPECT_EQ(fs::file_size(Folder() / "User_2.dat"), 5116u);
+  EXPECT_FALSE(fs::exists(Folder() / "user.cfg.tmp"));
+  const UserProfile saved = g_profile;
+  g_profile = UserProfile{};
+  g_saveTable = SaveTable{};
+  LoadUserData();
+  uint8_t a[kUserProfileFileSize], b[kUserProfileFileSize];
+  EncodeUserProfile(saved, a);
+  EncodeUserProfile(g_profile, b);
+  EXPECT_EQ(std::memcmp(a, b, sizeof a), 0);
+  EXPECT_EQ(g_saveTable.top10Score[9], 77);
+  EXPECT_STREQ(g_saveTable.bestScoreName[40], "Pearl");
+  EXPECT_EQ(std::strlen(g_profile.name), 63u);
+}
+
+TEST_F(ProfileFiles, LongerFilesAreReadByTheirFirstBytes) {
+  std::vector<uint8_t> table = TableBytes(0);
+  table.resize(12000, 0xAB);
+  WriteAll(fs::path(GetProfileFolder()) / "user.cfg", table);
+  std::vector<uint8_t> profile = DefaultProfileBytes("Longer");
+  profile.resize(6000, 0xCD);
+  WriteAll(Folder() / "User_0.dat", profile);
+  LoadUserData();
+  EXPECT_STREQ(g_profile.name, "Longer");
+}
+
+TEST_F(ProfileFiles, ValuesOutOfRangeAreClampedAtLoad) {
+  std::vector<uint8_t> p = DefaultProfileBytes("");
+  std::memset(p.data() + 0x10, 'x', 64);  // no terminator
+  PutI32(p, 0x084, 7);                    // cup
+  PutI32(p, 0x444 + 12, -4);              // achievement
+  PutI32(p, 0x454, 500);                  // reached
+  PutI32(p, 0x458, -9);                   // current
+  PutI32(p, 0x460, 9);                    // play state
+  PutI32(p, 0x4FC + 16, 99);              // saved piece kind
+  std::memset(p.data() + 0x4A4, 's', 64);
+  UserProfile prof;
+  ASSERT_TRUE(DecodeUserProfile(p.data(), p.size(), &prof));
+  EXPECT_EQ(std::strlen(prof.name), 63u);
+  EXPECT_EQ(std::strlen(prof.scene), 63u);
+  EXPECT_EQ(prof.cups[0], 3);
+  EXPECT_EQ(prof.achievements[3], 0);
+  EXPECT_EQ(prof.reached, 80);
+  EXPECT_EQ(prof.current, 0);
+  EXPECT_EQ(prof.playState, 2);
+  EXPECT_EQ(prof.savedBoard[0].kind, 0);
+
+  std::vector<uint8_t> t = TableBytes(42);
+  SaveTable table;
+  ASSERT_TRUE(DecodeSaveTable(t.data(), t.size(), &table));
+  EXPECT_EQ(table.currentSlot, -1);
+}
+
+TEST_F(ProfileFiles, FailedSaveLeavesTheOldFileWhole) {
+  WriteAll(fs::path(GetProfileFolder()) / "user.cfg", TableBytes(1));
+  LoadUserData();
+  SaveUserData();
+  const std::vector<uint8_t> before = ReadAll(Folder() / "user.cfg");
+  // The temporary file cannot be made: the save must not touch the old file.
+  fs::create_directory(Folder() / "user.cfg.tmp");
+  g_saveTable.top10Score[0] = 999;
+  SaveUserData();
+  EXPECT_EQ(ReadAll(Folder() / "user.cfg"), before);
+}
+
+struct RefusedCase {
+  const char* what;
+  bool profile;  // else the save table
+  size_t size;
+  size_t patchAt;
+  int32_t patch;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
+
+class RefusedFiles : public ProfileFiles, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedFiles, EndTheProgramWithCodeOne) {
+  const RefusedCase& c = GetParam();
+  std::vector<uint8_t> table = TableBytes(4);
+  std::vector<uint8_t> profile = DefaultProfileBytes("X");
+  std::vector<uint8_t>& bad = c.profile ? profile : table;
+  if (c.patchAt != SIZE_MAX) PutI32(bad, c.patchAt, c.patch);
+  bad.resize(c.size);
+  WriteAll(fs::path(GetProfileFolder()) / "user.cfg", table);
+  WriteAll(Folder() / "User_4.dat", profile);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(LoadUserData(), ::testing::ExitedWithCode(1), "") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RefusedFiles,
+    ::testing::Values(RefusedCase{"short table", false, 11579, SIZE_MAX, 0},
+                      RefusedCase{"table tag", false, 11580, 4, 0x21212121},
+                      RefusedCase{"table formatA", false, 11580, 8, 124},
+                      RefusedCase{"table formatB", false, 11580, 12, 464},
+                      RefusedCase{"short profile", true, 5115, SIZE_MAX, 0},
+                      RefusedCase{"profile tag", true, 5116, 0, 0x56566f52},
+                      RefusedCase{"profile formatA", true, 5116, 8, 0},
+                      RefusedCase{"profile formatB", true, 5116, 12, 464}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) {
+      std::string name = info.param.what;
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
+      return name;
+    });
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The demo-data generator as the build runs it: the same bytes on every run,
+// and a name check that refuses broken data.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTool = std::string(NEREON_BINARY_DIR) + "/bin/nereon_datagen";
+
+struct RunResult {
+  int exitCode = -1;
+  std::string err;
+};
+
+RunResult RunTool(const std::vector<std::string>& args, const fs::path& scratch) {
+  std::vector<std::string> all = {kTool};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  fs::path errFile = scratch / "stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  RunResult r;
+  if (posix_spawn(&pid, kTool.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  std::ifstream in(errFile);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  r.err = ss.str();
+  return r;
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+class DatagenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           ("datagen_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(DatagenTest, TwoRunsWriteTheSameBytesAndPassTheCheck) {
+  const std::string src = std::string(NEREON_SOURCE_DIR) + "/data";
+  fs::path a = dir_ / "a", b = dir_ / "b";
+  ASSERT_EQ(RunTool({"build", "--src", src, "--out", a.string()}, dir_).exitCode, 0);
+  RunResult second = RunTool({"build", "--src", src, "--out", b.string()}, dir_);
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+
+  std::vector<fs::path> files;
+  for (const auto& e : fs::recursive_directory_iterator(a))
+    if (e.is_regular_file()) files.push_back(fs::relative(e.path(), a));
+  size_t inB = 0;
+  for (const auto& e : fs::recursive_directory_iterator(b)) inB += e.is_regular_file();
+  EXPECT_EQ(files.size(), inB);
+  // The start-up set holds pictures, fonts with their pages, samples and music.
+  for (const char* f : {"lorvane.vrc", "GameName.txt", "image/gui/cursor.png", "font/font4.fnt", "font/font4.png",
+                        "sound/fx/click.wav", "sound/music/menu.ogg"})
+    EXPECT_TRUE(fs::is_regular_file(a / f)) << f;
+  for (const fs::path& rel : files) EXPECT_TRUE(ReadAll(a / rel) == ReadAll(b / rel)) << rel << " differs";
+
+  // Running again over an existing directory changes nothing either.
+  ASSERT_EQ(RunTool({"build", "--src", src, "--out", a.string()}, dir_).exitCode, 0);
+  for (const fs::path& rel : files) EXPECT_TRUE(ReadAll(a / rel) == ReadAll(b / rel)) << rel << " differs";
+
+  RunResult check = RunTool({"check", "--run", a.string(), "--required", src + "/required_names.txt"}, dir_);
+  EXPECT_EQ(check.exitCode, 0) << check.err;
+}
+
+TEST_F(DatagenTest, NameCheckRefusesBrokenData) {
+  struct Case {
+    const char* what;
+    const char* script;   // appended to a valid script
+    const char* required;  // appended to the required list
+    const char* expected;  // part of the message
+  };
+  const Case cases[] = {
+      {"valid", "", "", nullptr},
+      {"missing name", "", "SPRITE guiLeftEar\n", "SPRITE 'guiLeftEar' is looked up by the code but not declared"},
+      {"missing file", "TEXTURE t_gone { FILENAME = \"gone.png\" }\n", "", "its file 'gone.png' is in no pack"},
+      {"undeclared texture", "SPRITE s { TEXTURE = t_none RECT = 0, 0, 4, 4 }\n", "",
+       "its texture 't_none' is not declared"},
+      {"hash collision", "TEXT mgbclui \"a\"\nTEXT ipigcnu \"b\"\n", "", "shares its hash with 'mgbclui'"},
+      {"twice", "TEXT hello \"again\"\n", "", "declared twice"},
+      {"keyword prefix", "TEXT TEXTURE_x \"a\"\n", "", "not safe for the tokenizer"},
+      {"unquoted digit", "TEXT 1000 \"a\"\n", "", "not safe for the tokenizer"},
+      {"long name", "TEXT abcdefghijklmnopqrstuvwxyz012345 \"a\"\n", "", "longer than 31 characters"},
+      {"long music name", "MUSIC twelve_chars { FILENAME = \"m.ogg\" }\n", "", "at most 11 characters"},
+      {"rect outside", "SPRITE big { TEXTURE = t_ok RECT = 0, 0, 64, 4 }\n", "", "lies outside the 8x8 image"},
+      {"file read by code", "", "FILE logo\\logo1.png\n", "file 'logo\\logo1.png' is read by the code"},
+  };
+  // An 8x8 PNG for the valid texture: the generator's own icon is larger, so
+  // write the smallest valid header the check reads the size from.
+  const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x08\0\0\0\x08", 24);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path run = dir_ / "run";
+    fs::remove_all(run);
+    WriteFile(run / "GameName.txt", "Nereon\n");
+    WriteFile(run / "image" / "ok.png", png);
+    WriteFile(run / "lorvane.vrc", std::string("TEXT hello \"hi\"\nTEXTURE t_ok { FILENAME = \"ok.png\" }\n"
+                                               "SPRITE s_ok { TEXTURE = t_ok RECT = 0, 0, 8, 8 }\n") +
+                                       c.script);
+    WriteFile(dir_ / "required.txt", std::string("TEXT hello\nSPRITE s_ok\n") + c.required);
+    RunResult r = RunTool({"check", "--run", run.string(), "--required", (dir_ / "required.txt").string()}, dir_);
+    if (!c.expected) {
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+    } else {
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    }
+  }
+}
+
+TEST_F(DatagenTest, NameCheckSeesLookupsInTheCode) {
+  fs::path run = dir_ / "run", code = dir_ / "code";
+  WriteFile(run / "GameName.txt", "Nereon\n");
+  WriteFile(run / "lorvane.vrc", "TEXT Loading \"...\"\n");
+  WriteFile(code / "screen.cpp",
+            "void f() { g_resMgr->GetText(\"Loading\"); g_resMgr->GetFont (\"font4\");\n"
+            "  g_resMgr->GetTextWidth(\"x\"); sprintf(n, \"logo\\\\logo%i.png\", i); }\n");
+  RunResult r = RunTool({"check", "--run", run.string(), "--sources", code.string()}, dir_);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("FONT 'font4' is looked up"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("'Loading'"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("'x'"), std::string::npos) << r.err;
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/c_vorn.h"
+#include "engine/pack/grf_file_system.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+extern "C" char** environ;
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the built packer with an argument vector (no shell), its output and
+// errors collected in a file.
+ToolRun Packer(const std::vector<std::string>& args, const fs::path& scratch) {
+  const std::string program = std::string(NEREON_BINARY_DIR) + "/bin/packer";
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const std::string log = (scratch / "packer.log").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  ToolRun run;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  std::ifstream in(log);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  run.out = ss.str();
+  return run;
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void Put(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+class PackerTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "nereon_packer_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_dir = pattern;
+    ASSERT_TRUE(fs::exists(std::string(NEREON_BINARY_DIR) + "/bin/packer")) << "build the packer first";
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "row " + std::to_string(i) + "\n";
+    Put(m_dir / "src/Logo/Logo1.PNG", text);
+    Put(m_dir / "src/lorvane.vrc", "TEXTURE \"a\" { FILENAME = \"a.png\" }\n");
+    Put(m_dir / "src/empty.txt", "");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(m_dir, ec);
+  }
+  fs::path m_dir;
+};
+
+TEST_F(PackerTool, CreatesListsAndExtractsWithEveryMethod) {
+  for (const std::string method : {"zlib", "ucl", "bzip2"}) {
+    SCOPED_TRACE(method);
+    const std::string archive = (m_dir / ("data_" + method)).string();
+    ToolRun r = Packer({"create", "-m", method, "-C", (m_dir / "src").string(), archive}, m_dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+
+    r = Packer({"list", archive}, m_dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("method " + method + ", 3 entries"), std::string::npos) << r.out;
+    r = Packer({"list", archive, "LOGO\\logo1.png", "nothing.txt"}, m_dir);
+    EXPECT_EQ(r.status, 1);  // one name is missing
+    EXPECT_NE(r.out.find("LOGO\\logo1.png: entry"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("packed"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("nothing.txt: missing"), std::string::npos) << r.out;
+
+    const fs::path out = m_dir / ("out_" + method);
+    r = Packer({"extract", "-C", out.string(), archive, "logo\\logo1.png", "lorvane.vrc", "empty.txt"}, m_dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Slurp(out / "logo/logo1.png"), Slurp(m_dir / "src/Logo/Logo1.PNG"));
+    EXPECT_EQ(Slurp(out / "lorvane.vrc"), Slurp(m_dir / "src/lorvane.vrc"));
+    EXPECT_TRUE(fs::exists(out / "empty.txt"));
+    EXPECT_EQ(fs::file_size(out / "empty.txt"), 0u);
+
+    // The engine reads what the tool wrote.
+    c_VORN* engine = AcquireEngine(1);
+    ASSERT_NE(engine, nullptr);
+    ASSERT_TRUE(engine->AddPack(archive.c_str(), false));
+    int size = 0;
+    char* buffer = engine->ReadPackFile("Logo\\Logo1.png", &size);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(size)), Slurp(m_dir / "src/Logo/Logo1.PNG"));
+    engine->FreePackFile(buffer);
+    engine->DropAllPacks();
+    engine->Release();
+  }
+}
+
+TEST_F(PackerTool, StoreKeepsEveryFileUnpackedAndNamedFilesAreTakenAlone) {
+  const std::string archive = (m_dir / "data").string();
+  ToolRun r = Packer({"create", "--store", "-C", (m_dir / "src").string(), archive, "Logo/Logo1.PNG"}, m_dir);
+  ASSERT_EQ(r.status, 0) << r.out;
+  GrfFileSystem grf(archive);
+  ASSERT_EQ(grf.Count(), 1);
+  EXPECT_EQ(grf.Entry(0).packedSize, 0u);
+  EXPECT_EQ(grf.Entry(0).size, fs::file_size(m_dir / "src/Logo/Logo1.PNG"));
+}
+
+TEST_F(PackerTool, RefusesBadUsageUnsafeNamesAndMissingFiles) {
+  const std::string archive = (m_dir / "data").string();
+  ASSERT_EQ(Packer({"create", "-C", (m_dir / "src").string(), archive}, m_dir).status, 0);
+  EXPECT_EQ(Packer({}, m_dir).status, 2);
+  EXPECT_EQ(Packer({"create", "-m", "lzma", archive}, m_dir).status, 2);
+  EXPECT_EQ(Packer({"frobnicate"}, m_dir).status, 2);
+  EXPECT_EQ(Packer({"create", archive, "no/such/file"}, m_dir).status, 1);
+  EXPECT_TRUE(fs::exists(archive));  // a failed create leaves the old archive alone
+  EXPECT_EQ(Packer({"list", (m_dir / "none").string()}, m_dir).status, 1);
+  const fs::path out = m_dir / "out";
+  ToolRun r = Packer({"extract", "-C", out.string(), archive, "../escape.txt", "/tmp/abs.txt"}, m_dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("refused name ../escape.txt"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(m_dir / "escape.txt"));
+  EXPECT_EQ(Packer({"extract", "-C", out.string(), archive, "absent.txt"}, m_dir).status, 1);
+}
+
+}  // namespace
