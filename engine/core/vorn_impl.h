@@ -270,6 +270,13 @@ class VORN_Impl final : public c_VORN {
   // Buffers outlive the device when their owners keep them: drop their
   // device side when it goes.
   void DetachRawBuffers();
+  // Handles their owners never freed go with the instance (declared last of
+  // the graphics state, so it ends first).
+  struct HandleReaper {
+    VORN_Impl* owner;
+    ~HandleReaper();
+  };
+  HandleReaper m_handleReaper{this};
   // ==================== end of raw device operations ====================
 
   // ==================== packs and pack files ====================

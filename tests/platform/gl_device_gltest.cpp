@@ -1,5 +1,6 @@
 // The engine drawing through the OpenGL device, read back pixel by pixel
 // (Xvfb and Mesa's software rasteriser).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +12,18 @@
 #include "engine/draw/gfx_records.h"
 #include "engine/draw/raw_device.h"
 
+// D-Bus, which SDL's video starts, keeps a buffer for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
+
+// SDL's video stays up for the whole run: closing it unloads the libraries
+// it opened, and what they keep for the process would then show as leaks.
+class KeepVideo final : public ::testing::Environment {
+ public:
+  void SetUp() override { SDL_InitSubSystem(SDL_INIT_VIDEO); }
+};
+const auto* const g_keepVideo = ::testing::AddGlobalTestEnvironment(new KeepVideo);
 
 // The engine on the real platform: an SDL window and the OpenGL device.
 class GlEngine {
