@@ -16,6 +16,7 @@
 #include "engine/draw/animation.h"
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"
+#include "engine/sound/vorn_music_mgr.h"
 #include "engine/util/ptr_list.h"
 #include "game/app/app_globals.h"
 #include "game/app/c_app.h"
@@ -176,6 +177,10 @@ class AppFrames : public HeadlessTest {
   void TearDown() override {
     delete app;
     delete spare;
+    // The music manager lives as long as the process in the game; a test ends
+    // it so that the engine instance ends with the test.
+    delete g_musicMgr;
+    g_musicMgr = nullptr;
     fs::current_path(m_oldCwd);
     fs::remove_all(m_root);
     HeadlessTest::TearDown();
