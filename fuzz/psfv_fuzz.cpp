@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/core/c_vorn.h"
+#include "engine/draw/animation.h"
 #include "engine/particles/effect_definition.h"
 #include "engine/particles/file_reader.h"
+#include "engine/particles/particle_effect.h"
 
 namespace {
 
@@ -43,5 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < CURVE_COUNT; ++i) Check(back.curves[i].count == def.curves[i].count);
     Check(std::strcmp(back.pathName, def.pathName) == 0);
   }
+  // The runtime over whatever the curves hold: a short run, few particles.
+  static vornAnimation anim(nullptr, 1, 0.0f, 0, 0, 8, 8);
+  vornParticleEffect effect(nullptr, &anim);
+  effect.def = def;
+  effect.def.maxParticles = def.maxParticles < 200 ? def.maxParticles : 200;
+  effect.particles.resize(effect.def.maxParticles > 0 ? static_cast<size_t>(effect.def.maxParticles) : 0);
+  effect.StartAt(100, 100);
+  for (int u = 0; u < 20; ++u) {
+    effect.Update(u % 3 ? 1.0f / 60.0f : 0.05f);
+    if (u == 10) effect.MoveTo(200, 50, true);
+    effect.Render();
+  }
+  Check(effect.count >= 0 && effect.count <= effect.Capacity());
   return 0;
 }

@@ -5,7 +5,7 @@ set -e
 PACKAGES="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
  libsdl2-dev libepoxy-dev libopenal-dev libpng-dev zlib1g-dev libbz2-dev libucl-dev libstb-dev
  libvorbis-dev libcairo2-dev libfreetype-dev fonts-dejavu-core
- libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libopenal-data"
+ libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libopenal-data x11-utils xdotool"
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -119,8 +119,8 @@ class VORN_Impl final : public c_VORN {
   void InitMouse();
   void ScreenToVirtual(int x, int y, int* vx, int* vy);
   void VirtualToScreen(int vx, int vy, int* x, int* y);
-  // The back buffer's size: the window's drawable, else the settings' size.
-  void BackBufferSize(int* width, int* height);
+  // A client pixel onto the virtual screen, clamped to its edges.
+  void ClientToVirtualClamped(int x, int y, float* vx, float* vy);
   // QueueEvent's x and y for an event without a position (keys, wheel): it
   // takes the current mouse position. For the wheel, key carries the steps.
   static constexpr int kNoPosition = INT32_MIN;
@@ -176,8 +176,8 @@ class VORN_Impl final : public c_VORN {
   vornTarget* m_currentTarget = nullptr;  // null: the screen
   platform::Mat4 m_view = platform::Identity();
   platform::Mat4 m_projection = platform::Identity();
-  // The device's back buffer (0 x 0 without a device).
-  void DeviceBackBufferSize(int* width, int* height);
+  // The device's back buffer; before there is one, the window's drawable.
+  void BackBufferSize(int* width, int* height);
   // Lost-device handling shared by the two kinds of scene; false: no scene.
   bool PrepareDevice();
   // Makes target (null: the screen) the device's render target, with the

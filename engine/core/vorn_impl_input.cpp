@@ -58,10 +58,7 @@ void VORN_Impl::QueueEvent(int kind, int key, int /*scanCode*/, int flags, int x
     ev.x = m_mouseX;
     ev.y = m_mouseY;
   } else {
-    int vx = 0, vy = 0;
-    ScreenToVirtual(x, y, &vx, &vy);
-    ev.x = static_cast<float>(std::clamp(vx, 0, 1023));
-    ev.y = static_cast<float>(std::clamp(vy, 0, 767));
+    ClientToVirtualClamped(x, y, &ev.x, &ev.y);
   }
   switch (kind) {
     case VORN_EV_KEYDOWN:
@@ -143,23 +140,21 @@ void VORN_Impl::InitMouse() {
   // later position.
   int px = 0, py = 0;
   if (m_window) m_window->GetMousePosition(&px, &py);
-  int vx = 0, vy = 0;
-  ScreenToVirtual(px, py, &vx, &vy);
-  m_mouseX = static_cast<float>(std::clamp(vx, 0, 1023));
-  m_mouseY = static_cast<float>(std::clamp(vy, 0, 767));
+  ClientToVirtualClamped(px, py, &m_mouseX, &m_mouseY);
   m_keyEdges.fill(0);
-}
-
-void VORN_Impl::BackBufferSize(int* width, int* height) {
-  *width = m_width;
-  *height = m_height;
-  if (m_window) m_window->GetDrawableSize(width, height);
 }
 
 void VORN_Impl::ScreenToVirtual(int x, int y, int* vx, int* vy) {
   int w = 0, h = 0;
   BackBufferSize(&w, &h);
   vorn::ScreenToVirtualPoint(w, h, x, y, vx, vy);
+}
+
+void VORN_Impl::ClientToVirtualClamped(int x, int y, float* vx, float* vy) {
+  int ix = 0, iy = 0;
+  ScreenToVirtual(x, y, &ix, &iy);
+  *vx = static_cast<float>(std::clamp(ix, 0, 1023));
+  *vy = static_cast<float>(std::clamp(iy, 0, 767));
 }
 
 void VORN_Impl::VirtualToScreen(int vx, int vy, int* x, int* y) {

@@ -151,8 +151,7 @@ void VORN_Impl::EngineWindowProc(const platform::Message& msg) {
         return;
       }
       if (msg.key == platform::VK_RETURN) return;  // Alt+Enter does nothing
-      QueueEvent(VORN_EV_KEYDOWN, msg.key, msg.scanCode, msg.repeat ? VORN_MOD_REPEAT : 0, kNoPosition, kNoPosition);
-      return;
+      [[fallthrough]];
     case MessageKind::KeyDown:
       if (keyInRange) m_keyHeld[msg.key] = true;
       QueueEvent(VORN_EV_KEYDOWN, msg.key, msg.scanCode, msg.repeat ? VORN_MOD_REPEAT : 0, kNoPosition, kNoPosition);

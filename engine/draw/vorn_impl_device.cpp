@@ -18,9 +18,16 @@ int ColorDepthOf(platform::DisplayFormat format) { return vorn::RankDisplayForma
 bool VORN_Impl::HasDevice() const { return m_device != nullptr; }
 bool VORN_Impl::InScene() const { return m_batch != nullptr; }
 
-void VORN_Impl::DeviceBackBufferSize(int* width, int* height) {
-  *width = *height = 0;
-  if (m_device) m_device->GetBackBufferSize(width, height);
+// The device's back buffer; before there is one, the window's drawable, else
+// the size the settings ask for (input mapping works without a device).
+void VORN_Impl::BackBufferSize(int* width, int* height) {
+  if (m_device) {
+    m_device->GetBackBufferSize(width, height);
+    return;
+  }
+  *width = m_width;
+  *height = m_height;
+  if (m_window) m_window->GetDrawableSize(width, height);
 }
 
 void VORN_Impl::SetupProjection(int width, int height) { m_projection = vorn::VirtualScreenProjection(width, height); }
@@ -59,7 +66,7 @@ bool VORN_Impl::CreateDevice() {
 
   ApplyWindowStyle();
   int w = 0, h = 0;
-  DeviceBackBufferSize(&w, &h);
+  BackBufferSize(&w, &h);
   SetupProjection(w, h);
   m_view = platform::Identity();
   m_currentTarget = nullptr;
@@ -102,7 +109,7 @@ bool VORN_Impl::ResetDevice() {
   if (m_currentTarget) {
     m_currentTarget = nullptr;
     int w = 0, h = 0;
-    DeviceBackBufferSize(&w, &h);
+    BackBufferSize(&w, &h);
     SetupProjection(w, h);
     m_view = platform::Identity();
   }
@@ -186,7 +193,7 @@ void VORN_Impl::ReturnToScreen() {
   if (!m_device) return;
   BindTarget(nullptr);
   int w = 0, h = 0;
-  DeviceBackBufferSize(&w, &h);
+  BackBufferSize(&w, &h);
   SetupProjection(w, h);
   m_view = platform::Identity();
   m_device->SetTransform(TransformKind::Projection, m_projection);
@@ -204,7 +211,7 @@ bool VORN_Impl::BeginScene(vornTarget* target) {
       w = target->width;
       h = target->height;
     } else {
-      DeviceBackBufferSize(&w, &h);
+      BackBufferSize(&w, &h);
     }
     SetupProjection(w, h);
     m_view = platform::Identity();
@@ -227,7 +234,7 @@ void VORN_Impl::EndScene() {
   FlushBatch(true);
   if (!m_currentTarget) {
     int w = 0, h = 0;
-    DeviceBackBufferSize(&w, &h);
+    BackBufferSize(&w, &h);
     for (const platform::Rect& bar : vorn::LetterboxBars(w, h))
       m_device->Clear(&bar, true, m_depthBuffer, false, 0, 1.0f);
   }
@@ -248,7 +255,7 @@ void VORN_Impl::SetClipRect(int x, int y, int w, int h) {
     tw = m_currentTarget->width;
     th = m_currentTarget->height;
   } else {
-    DeviceBackBufferSize(&tw, &th);
+    BackBufferSize(&tw, &th);
   }
   const platform::Rect rect = vorn::ClampClipRect(x, y, w, h, tw, th);
   FlushBatch(false);
@@ -279,7 +286,7 @@ void VORN_Impl::SwitchFullscreen(bool windowed) {
   ApplyWindowStyle();
   if (!m_device) return;
   int w = 0, h = 0;
-  DeviceBackBufferSize(&w, &h);
+  BackBufferSize(&w, &h);
   SetupProjection(w, h);
   m_device->SetTransform(TransformKind::Projection, m_projection);
 }

@@ -55,7 +55,7 @@ void VORN_Impl::Restore2DState() {
     w = m_currentTarget->width;
     h = m_currentTarget->height;
   } else {
-    DeviceBackBufferSize(&w, &h);
+    BackBufferSize(&w, &h);
   }
   SetupProjection(w, h);
   m_view = platform::Identity();

@@ -55,7 +55,7 @@ char* Folder::ReadFile(const char* name, int* size) {
   struct stat st;
   if (stat(exact.c_str(), &st) == 0) return ReadWholeHostFile(exact, size);
   if (errno != ENOENT && errno != ENOTDIR) return nullptr;
-  const std::string real = ResolveHostPathUnder(m_path, HostPath(name));
+  const std::string real = ResolveHostPathUnder(m_path, HostPath(name), &m_names);
   if (real.empty() || real == exact) return nullptr;
   return ReadWholeHostFile(real, size);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/pack/file_system.h"
+#include "engine/pack/pack_paths.h"
 
 class Folder : public FileSystem {
  public:
@@ -19,6 +20,7 @@ class Folder : public FileSystem {
 
  private:
   std::string m_path;
+  HostNameCache m_names;  // for names whose case differs from the files'
 };
 
 // Reads the whole regular file at a host path into a malloc'd buffer with one

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -69,7 +70,7 @@ GrfFileSystem::GrfFileSystem(std::string hostPath) : m_path(std::move(hostPath))
   m_method = GrfLoad32(header + kGrfHeaderMethodAt);
   const uint32_t count = GrfLoad32(header + kGrfHeaderCountAt);
   // The directory must fit in the file after the header.
-  if (count == 0 || count > (file.Size() - kGrfHeaderSize) / kGrfEntrySize) return;
+  if (count == 0 || count > INT_MAX || count > (file.Size() - kGrfHeaderSize) / kGrfEntrySize) return;
   std::vector<unsigned char> directory(static_cast<size_t>(count) * kGrfEntrySize);
   if (!file.ReadAt(kGrfHeaderSize, directory.data(), directory.size())) return;
   m_entries.resize(count);
@@ -120,9 +121,10 @@ char* GrfFileSystem::ReadEntry(int index, int* size) const {
       return nullptr;
     }
   }
-  // The spare room is never data; zero it so that no reader sees stale heap
-  // bytes (and text readers find a NUL after the data).
-  std::memset(buffer + length, 0, room + 1 - length);
+  // The spare room is never data. Zero what follows the data (at most the
+  // spare room and the NUL), so that text readers find a NUL after it and no
+  // reader that looks just past the end sees stale heap bytes.
+  std::memset(buffer + length, 0, std::min<size_t>(room + 1 - length, kGrfSpare + 1));
   if (size) *size = static_cast<int>(length);
   return buffer;
 }

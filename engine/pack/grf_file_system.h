@@ -22,9 +22,9 @@ class GrfFileSystem : public FileSystem {
   // False when the archive could not be opened when it was attached.
   bool IsOpen() override { return !m_openFailed; }
   // The file of that name (taken in GrfCanonicalName form), in a malloc'd
-  // buffer of its size + kGrfSpare bytes and a NUL (the spare bytes are
-  // zero); null
-  // when the directory has no such name or the entry cannot be read.
+  // buffer of the entry's size + kGrfSpare bytes and a NUL; the kGrfSpare + 1
+  // bytes after the data are zero. Null when the directory has no such name
+  // or the entry cannot be read.
   char* ReadFile(const char* name, int* size) override;
 
   uint32_t Method() const { return m_method; }

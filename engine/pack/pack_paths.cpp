@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 char g_pathBuffer[kMaxPackPath + 1];
@@ -85,9 +86,25 @@ std::string HostPath(const std::string& path) {
 
 namespace {
 
+// The entry of folder whose name equals part ASCII case-insensitively (the
+// first in byte order when several do); empty when there is none.
+std::string ScanFolder(const std::string& folder, const std::string& part) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return {};
+  std::string best;
+  while (const dirent* entry = readdir(dir)) {
+    if (AsciiEqualNoCase(entry->d_name, part.c_str()) &&
+        (best.empty() || std::strcmp(entry->d_name, best.c_str()) < 0)) {
+      best = entry->d_name;
+    }
+  }
+  closedir(dir);
+  return best;
+}
+
 // Resolves the parts of rest one by one below start ("" for the current
 // directory, "/" for the root, or a folder known to exist).
-std::string ResolveParts(std::string resolved, const std::string& rest) {
+std::string ResolveParts(std::string resolved, const std::string& rest, HostNameCache* cache) {
   size_t pos = 0;
   while (pos < rest.size()) {
     size_t next = rest.find('/', pos);
@@ -101,37 +118,56 @@ std::string ResolveParts(std::string resolved, const std::string& rest) {
       resolved = candidate + part;
       continue;
     }
-    DIR* dir = opendir(resolved.empty() ? "." : resolved.c_str());
-    if (!dir) return {};
-    std::string best;
-    while (const dirent* entry = readdir(dir)) {
-      if (AsciiEqualNoCase(entry->d_name, part.c_str()) &&
-          (best.empty() || std::strcmp(entry->d_name, best.c_str()) < 0)) {
-        best = entry->d_name;
-      }
-    }
-    closedir(dir);
-    if (best.empty()) return {};
-    resolved = candidate + best;
+    const std::string real = cache ? cache->Find(resolved, part) : ScanFolder(resolved, part);
+    if (real.empty()) return {};
+    resolved = candidate + real;
   }
   return Exists(resolved) ? resolved : std::string();
 }
 
 }  // namespace
 
+std::string HostNameCache::Find(const std::string& folder, const std::string& part) {
+  struct stat st;
+  if (stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  Listing& listing = m_listings[folder];
+  // A folder's modification time changes whenever an entry is added, removed
+  // or renamed: the listing is read again then.
+  if (!listing.valid || listing.mtime.tv_sec != st.st_mtim.tv_sec || listing.mtime.tv_nsec != st.st_mtim.tv_nsec) {
+    listing.byLowerName.clear();
+    listing.valid = false;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return {};
+    while (const dirent* entry = readdir(dir)) {
+      std::string key = entry->d_name;
+      for (char& c : key) c = AsciiLower(c);
+      auto [it, added] = listing.byLowerName.emplace(std::move(key), entry->d_name);
+      if (!added && std::strcmp(entry->d_name, it->second.c_str()) < 0) it->second = entry->d_name;
+    }
+    closedir(dir);
+    listing.mtime = st.st_mtim;
+    // Time stamps advance in coarse steps: a change made within the same step
+    // as the listing would leave the time unchanged. A listing of a folder
+    // changed in the last two seconds is therefore read again next time.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    listing.valid = now.tv_sec - st.st_mtim.tv_sec > 2;
+  }
+  std::string key = part;
+  for (char& c : key) c = AsciiLower(c);
+  const auto it = listing.byLowerName.find(key);
+  return it == listing.byLowerName.end() ? std::string() : it->second;
+}
+
 std::string ResolveHostPath(const std::string& path) {
   if (path.empty()) return {};
   if (Exists(path)) return path;
-  return ResolveParts(path[0] == '/' ? "/" : "", path);
+  return ResolveParts(path[0] == '/' ? "/" : "", path, nullptr);
 }
 
-std::string ResolveHostPathUnder(const std::string& folder, const std::string& relative) {
+std::string ResolveHostPathUnder(const std::string& folder, const std::string& relative, HostNameCache* cache) {
   if (relative.empty()) return {};
-  std::string joined = folder;
-  if (!joined.empty() && joined.back() != '/') joined += '/';
-  joined += relative;
-  if (Exists(joined)) return joined;
-  return ResolveParts(folder, relative);
+  return ResolveParts(folder, relative, cache);
 }
 
 bool FileExists(const char* path) {

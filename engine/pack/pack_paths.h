@@ -7,8 +7,11 @@
 // names from data are looked up without regard to case.
 #pragma once
 
+#include <time.h>
+
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 inline constexpr int kMaxPackPath = 259;  // characters of a path, without the NUL
 inline constexpr int kMaxPackName = 255;  // characters of a file name given to ReadPackFile
@@ -44,9 +47,29 @@ std::string HostPath(const std::string& path);
 // and then ASCII case-insensitively (the first match in byte order wins when
 // several differ only in case). Empty when nothing matches.
 std::string ResolveHostPath(const std::string& path);
-// The same for a relative path below an existing folder, which is taken as
-// it is.
-std::string ResolveHostPathUnder(const std::string& folder, const std::string& relative);
+
+// Listings of folders by ASCII lower-case name, read on first use and again
+// whenever a folder's modification time changes.
+class HostNameCache {
+ public:
+  // The real name of the entry in folder (a host path) whose name equals part
+  // ASCII case-insensitively, the first in byte order when several do; empty
+  // when there is none.
+  std::string Find(const std::string& folder, const std::string& part);
+
+ private:
+  struct Listing {
+    bool valid = false;
+    timespec mtime{};
+    std::unordered_map<std::string, std::string> byLowerName;
+  };
+  std::unordered_map<std::string, Listing> m_listings;
+};
+
+// ResolveHostPath for a relative path below an existing folder, which is
+// taken as it is; folder listings come from cache when one is given.
+std::string ResolveHostPathUnder(const std::string& folder, const std::string& relative,
+                                 HostNameCache* cache = nullptr);
 
 // A name that stays inside its pack: not absolute (no leading '\' or '/', no
 // drive letter) and without a ".." part.

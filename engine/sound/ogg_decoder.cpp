@@ -1,6 +1,7 @@
 #include "engine/sound/ogg_decoder.h"
 
 #include <climits>
+#include <cstring>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -10,7 +11,76 @@ namespace {
 // A whole-decoded sample never grows past this (about six minutes of 44.1 kHz
 // stereo); a damaged length field cannot make it allocate without bound.
 constexpr size_t kMaxWholeValues = size_t{1} << 25;
+constexpr size_t kMaxReservedValues = size_t{1} << 20;
 constexpr int kChunkValues = 8192;
+
+uint32_t Le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+constexpr size_t kPageHeader = 27;
+
+// Reads one page header at pos: its segment table and where its data starts.
+bool ReadPage(const uint8_t* data, size_t size, size_t pos, const uint8_t** table, int* count, size_t* body) {
+  if (pos > size || size - pos < kPageHeader || std::memcmp(data + pos, "OggS", 4) != 0) return false;
+  *count = data[pos + 26];
+  *table = data + pos + kPageHeader;
+  *body = pos + kPageHeader + static_cast<size_t>(*count);
+  return *body <= size;
+}
+
+// The decoder trusts the lengths in the comment header: a vendor or comment
+// length past the packet, or a count it cannot hold, makes it allocate what
+// it then writes outside of or frees uninitialised. Those headers are
+// refused here, before the decoder sees them. The pages are walked the way
+// the decoder walks them: the identification packet alone on the first page
+// (one segment of 30 bytes), then the comment packet from the next page on.
+bool CommentHeaderFits(const uint8_t* data, size_t size) {
+  const uint8_t* table = nullptr;
+  int count = 0;
+  size_t body = 0;
+  if (!ReadPage(data, size, 0, &table, &count, &body) || count != 1 || table[0] != 30) return false;
+  size_t pos = body + 30;
+  std::vector<uint8_t> packet;
+  bool first = true;
+  for (;;) {
+    if (!ReadPage(data, size, pos, &table, &count, &body)) return false;
+    if (!first && !(data[pos + 5] & 1)) return false;  // a packet goes on only on a continued page
+    first = false;
+    pos = body;
+    bool ended = false;
+    for (int i = 0; i < count && !ended; ++i) {
+      const size_t len = table[i];
+      if (len > size - pos) return false;
+      packet.insert(packet.end(), data + pos, data + pos + len);
+      pos += len;
+      ended = len < 255;
+    }
+    if (ended) break;
+    // An unfinished packet uses up its page; the rest of a page the decoder
+    // never reads past a finished one.
+  }
+  const size_t n = packet.size();
+  size_t at = 7;
+  if (n < at + 4 || packet[0] != 3 || std::memcmp(&packet[1], "vorbis", 6) != 0) return false;
+  const uint32_t vendor = Le32(&packet[at]);
+  at += 4;
+  if (vendor > n - at) return false;
+  at += vendor;
+  if (n - at < 4) return false;
+  const uint32_t comments = Le32(&packet[at]);
+  at += 4;
+  if (comments > (n - at) / 4) return false;
+  for (uint32_t i = 0; i < comments; ++i) {
+    if (n - at < 4) return false;
+    const uint32_t len = Le32(&packet[at]);
+    at += 4;
+    if (len > n - at) return false;
+    at += len;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -19,6 +89,7 @@ vornOggDecoder::~vornOggDecoder() { Close(); }
 bool vornOggDecoder::Open(const uint8_t* data, size_t size) {
   Close();
   if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
+  if (!CommentHeaderFits(data, size)) return false;
   int error = 0;
   stb_vorbis* v = stb_vorbis_open_memory(data, static_cast<int>(size), &error, nullptr);
   if (!v) return false;
@@ -57,10 +128,10 @@ bool DecodeOggWhole(const uint8_t* data, size_t size, std::vector<int16_t>* valu
   vornOggDecoder dec;
   if (!dec.Open(data, size)) return false;
   const int ch = dec.Channels();
-  // The stated length only sizes the first allocation; what the decoder
+  // The stated length only hints at the first allocation; what the decoder
   // really gives decides how much is kept.
   size_t expected = static_cast<size_t>(dec.LengthInSamples()) * static_cast<size_t>(ch);
-  if (expected > kMaxWholeValues) expected = kMaxWholeValues;
+  if (expected > kMaxReservedValues) expected = kMaxReservedValues;
   values->clear();
   values->reserve(expected);
   int16_t chunk[kChunkValues];

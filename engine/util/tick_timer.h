@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-// The tick count of the platform clock, in milliseconds (wraps).
-uint32_t vornTickCount();
+#include "engine/core/tick_count.h"
 
 struct vornTickTimer {
   uint32_t start;

@@ -8,6 +8,7 @@
 #include <string>
 #include <stdlib.h>
 
+#include "engine/core/tick_count.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -132,6 +133,20 @@ TEST_F(Services, OpenExternalOfALocalFile) {
   std::remove("-looks-like-an-option.txt");
   std::filesystem::current_path(old);
   std::filesystem::remove(dir);
+}
+
+}  // namespace
+
+namespace {
+
+class TickCount : public HeadlessTest {};
+
+TEST_F(TickCount, IsTheEnginesClock) {
+  hs.clock.readCostUs = 0;
+  hs.clock.Set(4242);
+  EXPECT_EQ(vornTickCount(), 4242u);
+  hs.clock.Advance(8);
+  EXPECT_EQ(vornTickCount(), 4250u);
 }
 
 }  // namespace

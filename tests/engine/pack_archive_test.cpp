@@ -14,6 +14,7 @@
 #include "engine/pack/grf_name_crc.h"
 #include "engine/pack/grf_writer.h"
 #include "pack_fixture.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -74,11 +75,12 @@ TEST(GrfFormat, ScrambleIsAFixedBijection) {
   EXPECT_EQ(back.packedSize, 0u);
 }
 
-// The engine over a temporary working directory.
-class ArchivePacks : public ::testing::Test {
+// The engine over the headless platform and a temporary working directory.
+class ArchivePacks : public HeadlessTest {
  protected:
   ArchivePacks() : m_cwd(m_dir.path()) {}
   void SetUp() override {
+    HeadlessTest::SetUp();
     m_engine = AcquireEngine(1);
     ASSERT_NE(m_engine, nullptr);
     m_engine->DropAllPacks();
@@ -88,6 +90,7 @@ class ArchivePacks : public ::testing::Test {
       m_engine->DropAllPacks();
       m_engine->Release();
     }
+    HeadlessTest::TearDown();
   }
   std::string Read(const char* name) {
     int size = 777;

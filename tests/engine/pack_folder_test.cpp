@@ -1,21 +1,25 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "engine/core/c_vorn.h"
 #include "pack_fixture.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
 using namespace pack_test;
 
-// The engine over a temporary working directory, with no packs attached.
-class PackSlots : public ::testing::Test {
+// The engine over the headless platform and a temporary working directory,
+// with no packs attached.
+class PackSlots : public HeadlessTest {
  protected:
   PackSlots() : m_cwd(m_dir.path()) {}
   void SetUp() override {
+    HeadlessTest::SetUp();
     m_engine = AcquireEngine(1);
     ASSERT_NE(m_engine, nullptr);
     m_engine->DropAllPacks();
@@ -25,6 +29,7 @@ class PackSlots : public ::testing::Test {
       m_engine->DropAllPacks();
       m_engine->Release();
     }
+    HeadlessTest::TearDown();
   }
   // The file's bytes read through the packs; "(none)" when no pack has it.
   std::string Read(const char* name) {
@@ -131,6 +136,14 @@ TEST_F(PackSlots, FolderReads) {
   EXPECT_EQ(Read("logo\\logo1.png"), "logo");   // '\' between folders, names of any case
   EXPECT_EQ(Read("LOGO/LOGO1.PNG"), "logo");
   EXPECT_EQ(Read("deep\\er\\x.txt"), "x");
+  // Listings of folders are kept while a folder stays unchanged: one last
+  // changed long ago is listed once, and listed again after a file is added.
+  fs::last_write_time(Here("data/Logo"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+  EXPECT_EQ(Read("LOGO/logo1.png"), "logo");
+  WriteFile(Here("data/Logo/Later.PNG"), "later");
+  EXPECT_EQ(Read("logo\\later.png"), "later");
+  fs::remove(Here("data/Logo/Logo1.PNG"));
+  EXPECT_EQ(Read("logo\\logo1.png"), "(none)");
   EXPECT_EQ(Read("deep"), "(none)");            // a folder is not a file
   EXPECT_EQ(Read("pipe"), "(none)");            // nor is a FIFO (and it must not block)
   EXPECT_EQ(Read("..\\secret.txt"), "(none)");  // names do not leave the pack

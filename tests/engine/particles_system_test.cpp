@@ -323,3 +323,58 @@ TEST_F(ParticleSystemTest, RenderColoursAndRestoresTheSprite) {
 }
 
 }  // namespace
+
+namespace {
+
+// Over the engine's own generator: a particle made after seeding holds exactly
+// the values of fifteen draws replayed from the same seed.
+TEST(ParticleSystemRealEngine, ReplaysTheSharedGeneratorInOrder) {
+  c_VORN* engine = AcquireEngine(1);
+  ASSERT_NE(engine, nullptr);
+  vornSprite sprite(static_cast<vornTexture*>(nullptr), 0, 0, 8, 8);
+  vornParticleSystem s(nullptr, &sprite);
+  vornParticleParams& p = s.params;
+  p.emission = 10;
+  p.lifetime = -1.0f;
+  p.lifeMin = 1.0f, p.lifeMax = 2.0f;
+  p.spread = 0.5f;
+  p.speedMin = 10, p.speedMax = 30;
+  p.gravityMin = 1, p.gravityMax = 3;
+  p.radialMin = -1, p.radialMax = 1;
+  p.tangentialMin = 2, p.tangentialMax = 4;
+  p.sizeBirth = 1, p.sizeDeath = 2, p.sizeVariation = 1;
+  p.spinBirth = 0, p.spinDeath = 1, p.spinVariation = 1;
+  p.colorBirth = {0, 0, 0, 0};
+  p.colorDeath = {1, 1, 1, 1};
+  p.colorVariation = p.alphaVariation = 1;
+  s.StartAt(0, 0);
+  s.MoveTo(100, 0, false);
+  engine->SeedRandom(4321);
+  s.Update(0.1f);
+  ASSERT_EQ(s.count, 1);
+
+  engine->SeedRandom(4321);
+  float r[15];
+  const float range[15][2] = {{1, 2},  {0, 1},  {-2, 2}, {-2, 2}, {0, 0.5f}, {10, 30}, {1, 3}, {-1, 1},
+                              {2, 4},  {1, 2},  {0, 1},  {0, 1},  {0, 1},    {0, 1},   {0, 1}};
+  for (int i = 0; i < 15; ++i) r[i] = engine->RandomFloat(range[i][0], range[i][1]);
+  const vornParticle& q = s.particles[0];
+  EXPECT_EQ(q.terminalAge, r[0]);
+  EXPECT_EQ(q.position.x, 0 + (100 - 0) * r[1] + r[2]);
+  EXPECT_EQ(q.position.y, r[3]);
+  const float angle = 0.0f - 1.5707964f + r[4] - 0.25f;
+  EXPECT_EQ(q.velocity.x, std::cos(angle) * r[5]);
+  EXPECT_EQ(q.gravity, r[6]);
+  EXPECT_EQ(q.radial, r[7]);
+  EXPECT_EQ(q.tangential, r[8]);
+  EXPECT_EQ(q.size, r[9]);
+  EXPECT_EQ(q.spin, r[10]);
+  EXPECT_EQ(q.color.r, r[11]);
+  EXPECT_EQ(q.color.g, r[12]);
+  EXPECT_EQ(q.color.b, r[13]);
+  EXPECT_EQ(q.color.a, r[14]);
+  EXPECT_NE(r[11], r[12]);  // the draws really differ
+  engine->Release();
+}
+
+}  // namespace

@@ -247,7 +247,15 @@ TEST_F(SampleTest, SoundObjectsHoldAHandleAndDoNothing) {
   EXPECT_EQ(engine->LoadSample("y.wav"), 1);  // the object's handle was given back
 }
 
-TEST(SoundLayer, ClosingTwiceOrBeforeOpeningIsHarmless) {
+// The engine over the headless platform, its sound layer not opened.
+class SoundLayer : public testing::Test {
+ protected:
+  SoundLayer() { platform::Install(&headless.services); }
+  ~SoundLayer() override { platform::Install(nullptr); }
+  platform::headless::HeadlessServices headless;
+};
+
+TEST_F(SoundLayer, ClosingTwiceOrBeforeOpeningIsHarmless) {
   c_VORN* e = AcquireEngine(1);
   auto* impl = static_cast<VORN_Impl*>(e);
   impl->CloseSound();
@@ -267,7 +275,7 @@ TEST(SoundLayer, ClosingTwiceOrBeforeOpeningIsHarmless) {
   e->Release();
 }
 
-TEST(SoundLayer, OpensOnTheNullDevice) {
+TEST_F(SoundLayer, OpensOnTheNullDevice) {
   // CTest runs every test with ALSOFT_DRIVERS=null.
   c_VORN* e = AcquireEngine(1);
   auto* impl = static_cast<VORN_Impl*>(e);
@@ -282,11 +290,11 @@ TEST(SoundLayer, OpensOnTheNullDevice) {
 namespace {
 
 void OpenWithoutDevice(bool realLibrary) {
+  platform::headless::HeadlessServices headless;
   RecordingSystem system;
   system.folder = "/opt/nereon/bin/";
-  platform::Services services = platform::Current();
-  services.system = &system;
-  platform::Install(&services);
+  headless.services.system = &system;
+  platform::Install(&headless.services);
   if (realLibrary) {
     setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
   } else {

@@ -68,7 +68,7 @@ TEST(WavHeader, RefusesWhatIsNotTheCanonicalLayout) {
     SCOPED_TRACE(testing::Message() << c.what << " (" << c.bytes.size() << " bytes)");
     // An exact-size copy, so a read past the end shows under the sanitizer.
     std::unique_ptr<uint8_t[]> exact(new uint8_t[c.bytes.size() + 1]);
-    std::memcpy(exact.get(), c.bytes.data(), c.bytes.size());
+    std::copy(c.bytes.begin(), c.bytes.end(), exact.get());
     vornWavInfo info;
     EXPECT_FALSE(ReadWavHeader(exact.get(), c.bytes.size(), &info));
   }

@@ -19,15 +19,18 @@
 #include "platform/headless/headless_services.h"
 
 class HeadlessTest : public ::testing::Test {
+ public:
+  // The window, mouse and frame clock as Initialize makes them, without the
+  // graphics device, sound and packs: enough for the loop and the input.
+  // Works over any services (the real ones too).
+  static bool OpenWindowOnly(VORN_Impl* engine);
+
  protected:
   void SetUp() override;
   void TearDown() override;
 
   // AcquireEngine(1) as the implementation.
   VORN_Impl* AcquireImpl();
-  // The window, mouse and frame clock as Initialize makes them, without the
-  // graphics device, sound and packs: enough for the loop and the input.
-  static bool OpenWindowOnly(VORN_Impl* engine);
 
   platform::headless::HeadlessServices hs;
 };

@@ -2,6 +2,7 @@
 // and a name check that refuses broken data.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -10,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/draw/vfnt_format.h"
 
 extern char** environ;
 
@@ -61,15 +64,26 @@ void WriteFile(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
+// Where two files first differ, for the failure message.
+std::string FirstDifference(const fs::path& x, const fs::path& y) {
+  std::string a = ReadAll(x), b = ReadAll(y);
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at " +
+         std::to_string(i);
+}
+
 class DatagenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("datagen_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    // A fresh folder per run: several builds may run these tests at once.
+    std::string pattern = ::testing::TempDir() + "datagen_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
   fs::path dir_;
 };
 
@@ -90,14 +104,47 @@ TEST_F(DatagenTest, TwoRunsWriteTheSameBytesAndPassTheCheck) {
   for (const char* f : {"lorvane.vrc", "GameName.txt", "image/gui/cursor.png", "font/font4.fnt", "font/font4.png",
                         "sound/fx/click.wav", "sound/music/menu.ogg"})
     EXPECT_TRUE(fs::is_regular_file(a / f)) << f;
-  for (const fs::path& rel : files) EXPECT_TRUE(ReadAll(a / rel) == ReadAll(b / rel)) << rel << " differs";
+  for (const fs::path& rel : files)
+    EXPECT_TRUE(ReadAll(a / rel) == ReadAll(b / rel)) << rel << " differs: " << FirstDifference(a / rel, b / rel);
 
   // Running again over an existing directory changes nothing either.
   ASSERT_EQ(RunTool({"build", "--src", src, "--out", a.string()}, dir_).exitCode, 0);
-  for (const fs::path& rel : files) EXPECT_TRUE(ReadAll(a / rel) == ReadAll(b / rel)) << rel << " differs";
+  for (const fs::path& rel : files)
+    EXPECT_TRUE(ReadAll(a / rel) == ReadAll(b / rel)) << rel << " differs: " << FirstDifference(a / rel, b / rel);
 
   RunResult check = RunTool({"check", "--run", a.string(), "--required", src + "/required_names.txt"}, dir_);
   EXPECT_EQ(check.exitCode, 0) << check.err;
+
+  // Every font reads back through the engine's reader, holds ' ', '?' and
+  // every character the texts use, and its glyphs lie inside its page.
+  std::string textBytes;
+  for (const auto& e : fs::recursive_directory_iterator(a / "lang")) textBytes += ReadAll(e.path());
+  int fonts = 0;
+  for (const auto& e : fs::directory_iterator(a / "font")) {
+    if (e.path().extension() != ".fnt") continue;
+    ++fonts;
+    SCOPED_TRACE(e.path().filename().string());
+    std::string bytes = ReadAll(e.path());
+    vornVfntFile font;
+    ASSERT_TRUE(ReadVfntFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &font));
+    std::string page = ReadAll(fs::path(e.path()).replace_extension(".png"));
+    ASSERT_GE(page.size(), 24u);
+    auto be32 = [&](size_t at) {
+      return (uint8_t(page[at]) << 24) | (uint8_t(page[at + 1]) << 16) | (uint8_t(page[at + 2]) << 8) |
+             uint8_t(page[at + 3]);
+    };
+    int pageW = be32(16), pageH = be32(20);
+    std::string needed = textBytes + " ?";
+    for (unsigned char c : needed) {
+      if (c == '\n' || c == '\r' || c == '\t') continue;
+      EXPECT_TRUE(font.glyphs[c].Present()) << "no glyph for code " << int(c);
+    }
+    for (const vornVfntGlyph& g : font.glyphs) {
+      if (!g.Present()) continue;
+      EXPECT_TRUE(g.x >= 0 && g.y >= 0 && g.w >= 1 && g.h >= 1 && g.x + g.w <= pageW && g.y + g.h <= pageH);
+    }
+  }
+  EXPECT_GE(fonts, 2);
 }
 
 TEST_F(DatagenTest, NameCheckRefusesBrokenData) {

@@ -13,6 +13,7 @@
 
 #include "engine/core/c_vorn.h"
 #include "engine/pack/grf_file_system.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -65,9 +66,10 @@ void Put(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
 }
 
-class PackerTool : public ::testing::Test {
+class PackerTool : public HeadlessTest {
  protected:
   void SetUp() override {
+    HeadlessTest::SetUp();
     std::string pattern = (fs::temp_directory_path() / "nereon_packer_XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     m_dir = pattern;
@@ -81,6 +83,7 @@ class PackerTool : public ::testing::Test {
   void TearDown() override {
     std::error_code ec;
     fs::remove_all(m_dir, ec);
+    HeadlessTest::TearDown();
   }
   fs::path m_dir;
 };

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/draw/vfnt_format.h"
 #include "tools/datagen/file_util.h"
 #include "tools/datagen/image_recipes.h"
-#include "tools/datagen/vfnt_writer.h"
 
 namespace datagen {
 
@@ -176,9 +176,9 @@ bool BakeOne(const RecipeLine& r, FT_Library ft, const std::string& faceDir, con
   }
   cairo_surface_mark_dirty(page);
 
-  std::array<VfntGlyph, 256> records{};
+  vornVfntFile records;
   for (const Placed& p : glyphs) {
-    VfntGlyph& g = records[p.code];
+    vornVfntGlyph& g = records.glyphs[p.code];
     g.x = p.cellX;
     g.y = p.cellY;
     g.w = p.cellW;
@@ -186,15 +186,17 @@ bool BakeOne(const RecipeLine& r, FT_Library ft, const std::string& faceDir, con
     g.pre = p.bmp.w > 0 ? p.left - pad : 0;
     g.post = p.advance - g.pre - g.w;
   }
-  bool ok = WritePng(JoinPath(outRoot, base + ".png"), page, error);
+  std::string fontFile = base + ".fnt";
+  std::string pageFile = VfntTextureName(fontFile);
+  bool ok = WritePng(JoinPath(outRoot, pageFile), page, error);
   cairo_surface_destroy(page);
   if (!ok) return false;
-  if (!WriteWholeFile(JoinPath(outRoot, base + ".fnt"), WriteVfnt(records))) {
-    *error = "cannot write " + base + ".fnt";
+  if (!WriteWholeFile(JoinPath(outRoot, fontFile), WriteVfntFile(records))) {
+    *error = "cannot write " + fontFile;
     return false;
   }
-  written->push_back(base + ".fnt");
-  written->push_back(base + ".png");
+  written->push_back(fontFile);
+  written->push_back(pageFile);
   return true;
 }
 

@@ -75,7 +75,15 @@ int Build(const std::string& src, const std::string& out, const std::string& fac
     }
   }
   std::vector<std::string> written;
-  for (const char* f : kPackFolders) MakeFolders(JoinPath(out, f));
+  for (const char* f : kPackFolders) {
+    // An archive left by a packed build stands where the folder goes.
+    std::string folder = JoinPath(out, f);
+    if (FileExists(folder)) std::remove(folder.c_str());
+    if (!MakeFolders(folder)) {
+      std::fprintf(stderr, "datagen: cannot make %s\n", folder.c_str());
+      return 1;
+    }
+  }
   // Hand-written sources: the title file, the root scripts, the pack folders.
   std::vector<std::string> textFiles;
   for (const std::string& rel : ListFilesBelow(src)) {

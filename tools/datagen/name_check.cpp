@@ -144,7 +144,7 @@ std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
   for (const Declaration& d : decls) {
     std::string where = d.script + ":" + std::to_string(d.line) + ": " + ResKindName(d.kind) + " '" + d.name + "'";
     if (d.name.empty()) fail(where + ": no name");
-    if (!d.nameQuoted && d.nameTokenKind != kTokWord)
+    if (!d.nameQuoted && d.nameTokenKind != VORN_TOK_WORD)
       fail(where + ": the name is not safe for the tokenizer (it reads as a keyword or number; quote it or rename)");
     if (d.name.size() > kNameField) fail(where + ": the name is longer than 31 characters");
     if (d.kind == kResMusic && d.name.size() > kMusicNameField) fail(where + ": a music name has at most 11 characters");

@@ -1,49 +1,33 @@
-// Reads resource scripts the way the engine's resource manager does: the same
-// tokenizer rules and keyword table, the same declaration grammar, so the name
-// check sees exactly the names and values the game will see.
-//
-// Stand-in until the engine's tokenizer is available to tools; the reader
-// then runs over that one.
+// Reads resource scripts the way the engine's resource manager does: the
+// engine's own tokenizer and the same declaration grammar, so the name check
+// sees exactly the names and values the game will see.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/script/vorn_tokenizer.h"
+
 namespace datagen {
 
-enum ScriptTokenKind {
-  kTokNone = 0,
-  kTokEnd = 1,
-  kTokNumber = 2,
-  kTokString = 3,
-  kTokWord = 4,
-  kTokBool = 5,
-  kTokOpen = 6,
-  kTokClose = 7,
-  kTokComma = 8,
-  kTokEquals = 9,
-  // 10 to 64: the keywords
-};
-
+// The engine's tokenizer over an owned copy of a script, telling also whether
+// a token was written in quotes (a quoted name is always read as written).
 class ScriptTokenizer {
  public:
-  // The buffer's last byte becomes the terminating NUL, as in the engine.
   explicit ScriptTokenizer(std::string buffer);
   int Next();
-  void PushBack();  // cursor back by the length of the current text
-  int kind() const { return kind_; }
-  const std::string& text() const { return text_; }
+  void PushBack() { tok_->UngetToken(); }
+  int kind() const { return tok_->Kind(); }
+  std::string text() const { return tok_->Text(); }
   bool quoted() const { return quoted_; }
-  int line() const { return line_; }
+  int line() const { return tok_->Line(); }
 
  private:
   std::string buf_;
-  size_t cursor_ = 0;
-  int kind_ = kTokNone;
-  std::string text_;
+  std::unique_ptr<vornTokenizer> tok_;
   bool quoted_ = false;
-  int line_ = 1;
 };
 
 // Keyword kinds used by the resource script.

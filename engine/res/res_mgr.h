@@ -1,0 +1,68 @@
+// The resource manager: named textures, sprites, frame animations, VAF
+// animations, fonts, samples, music streams and texts, declared by resource
+// scripts and made on first lookup (or one per call by the loading pass).
+// Lookups go by kind and name hash; the first declaration wins. Objects
+// handed out belong to the manager.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/c_vorn.h"
+#include "engine/res/res_items.h"
+#include "engine/util/vorn_array.h"
+
+class vornSprite;
+class vornAnimation;
+class vornAnimVAF;
+class vornBitmapFont;
+class vornTokenizer;
+struct vornTexture;
+
+class vornResMgr : public vornBasic {
+ public:
+  explicit vornResMgr(const char* scriptName = nullptr);
+  ~vornResMgr() override;
+  vornResMgr(const vornResMgr&) = delete;
+  vornResMgr& operator=(const vornResMgr&) = delete;
+
+  // Appends the script's declarations; a script already being read (an
+  // INCLUDE cycle) is skipped.
+  void LoadScript(const char* fileName);
+  // Adds the current directory, or a folder in it, as a pack.
+  void AttachFolder(const char* folderName);
+
+  vornTexture* GetTexture(const char* name);
+  vornSprite* GetSprite(const char* name);
+  vornAnimation* GetAnimation(const char* name);
+  vornAnimVAF* GetVAF(const char* name);
+  vornBitmapFont* GetFont(const char* name);
+  int GetSound(const char* name);
+  int GetMusic(const char* name);
+  // Never null: an undeclared name gives "".
+  const char* GetText(const char* name);
+
+  // Makes the next entry of the group (-1: any) that this pass has not tried
+  // and that has no object yet; false when none is left.
+  bool LoadNextOfGroup(int group);
+  // Frees the objects of the group's entries (-1: all) and, unless
+  // keepEntries, the entries too.
+  void FreeGroup(int group, bool keepEntries);
+  intptr_t CreateItem(int index);
+
+  // Reads declarations from a script held in memory (what LoadScript does
+  // once the file is read).
+  void LoadScriptText(const char* sourceName, const char* text, int length);
+
+  int EntryCount() const { return m_entries.Count(); }
+  RES_ITEM* Entry(int index) const { return index >= 0 && index < m_entries.Count() ? m_entries[index] : nullptr; }
+
+ private:
+  int Find(int kind, uint32_t hash) const;
+  intptr_t Lookup(int kind, uint32_t hash);
+  void ReadDeclaration(vornTokenizer& t, int keyword);
+  void ReadText(vornTokenizer& t);
+
+  vornArray<RES_ITEM*> m_entries;
+  std::vector<std::string> m_openScripts;  // the INCLUDE stack
+};
