@@ -176,8 +176,7 @@ class VORN_Impl final : public c_VORN {
   vornTarget* m_currentTarget = nullptr;  // null: the screen
   platform::Mat4 m_view = platform::Identity();
   platform::Mat4 m_projection = platform::Identity();
-  // The device's back buffer; without a device the window's drawable, else
-  // the settings' size.
+  // The device's back buffer; before there is one, the window's drawable.
   void BackBufferSize(int* width, int* height);
   // Lost-device handling shared by the two kinds of scene; false: no scene.
   bool PrepareDevice();

@@ -12,9 +12,6 @@
 #include "engine/draw/gfx_records.h"
 #include "engine/draw/raw_device.h"
 
-// D-Bus, which SDL's video starts, keeps a buffer for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-
 namespace {
 
 // SDL's video stays up for the whole run: closing it unloads the libraries

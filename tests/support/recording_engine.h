@@ -22,6 +22,7 @@ class RecordingEngine {
   platform::headless::RecordingDevice* device() { return devices.device; }
 
   platform::headless::HeadlessServices hs;
+  platform::Services& services = hs.services;  // a test may swap a service before Start
   platform::headless::RecordingDeviceFactory devices;
   VORN_Impl* vorn = nullptr;
 };
