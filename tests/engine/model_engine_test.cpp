@@ -23,7 +23,7 @@ namespace {
 class ModelOnEngine : public ::testing::Test {
  protected:
   void SetUp() override {
-    e.services.system = &system;
+    e.hs.services.system = &system;
     ASSERT_TRUE(e.Start());
     pack_test::WriteFile(dir.path() / "fish.vbm", Bytes(TwoBoneModel()));
     pack_test::WriteFile(dir.path() / "fish_skin.png", testpng::Make(2, 2, {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u}));
