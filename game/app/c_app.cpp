@@ -4,6 +4,7 @@
 #include "engine/draw/animation.h"
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"
+#include "engine/sound/vorn_music_mgr.h"
 #include "game/app/app_globals.h"
 #include "game/app/screen_id.h"
 #include "game/app/shared_layers.h"
@@ -70,7 +71,7 @@ bool CApp::OnStartup() {
   LoadUserData();
   m_engine->SetState(VORN_FULLSCREEN, g_profile.fullscreen);
 
-  CreateMusicManager(m_resMgr);
+  g_musicMgr = new vornMusicMgr(m_resMgr);
   CreateTransitionLayer();
   CreateAquarium();
 

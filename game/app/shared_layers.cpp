@@ -2,20 +2,10 @@
 
 #include "game/app/app_globals.h"
 
-#if __has_include("engine/sound/vorn_music_mgr.h")
-#include "engine/sound/vorn_music_mgr.h"
-#define NEREON_HAS_MUSIC_MGR 1
-#endif
 #if __has_include("engine/gui/gui_manager.h")
 #include "engine/gui/gui_manager.h"
 #define NEREON_HAS_GUI_MGR 1
 #endif
-
-void CreateMusicManager([[maybe_unused]] vornResMgr* resMgr) {
-#ifdef NEREON_HAS_MUSIC_MGR
-  g_musicMgr = new vornMusicMgr(resMgr);
-#endif
-}
 
 // The transition layer (cTransition).
 void CreateTransitionLayer() {}

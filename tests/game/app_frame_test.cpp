@@ -16,6 +16,7 @@
 #include "engine/draw/animation.h"
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"
+#include "engine/sound/vorn_music_mgr.h"
 #include "engine/util/ptr_list.h"
 #include "game/app/app_globals.h"
 #include "game/app/c_app.h"
@@ -176,6 +177,9 @@ class AppFrames : public HeadlessTest {
   void TearDown() override {
     delete app;
     delete spare;
+    // The application leaves the music manager for the process's end.
+    delete g_musicMgr;
+    g_musicMgr = nullptr;
     fs::current_path(m_oldCwd);
     fs::remove_all(m_root);
     HeadlessTest::TearDown();
@@ -222,6 +226,7 @@ TEST_F(AppFrames, StartupSettingsScreensAndVolumes) {
   EXPECT_FLOAT_EQ(e->GetSampleMasterVolume(), 0.5f);
   EXPECT_STREQ(g_profile.name, "Marlin");
   EXPECT_NE(g_resMgr, nullptr);
+  EXPECT_NE(g_musicMgr, nullptr);
 
   EXPECT_EQ(app->RegisteredIds(), (std::vector<int>{0, 1, 2, 6, 3, 5, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
                                                      kProbeId}));
