@@ -1,11 +1,7 @@
 #include "game/app/shared_layers.h"
 
-#include "game/app/app_globals.h"
-
-#if __has_include("engine/gui/gui_manager.h")
 #include "engine/gui/gui_manager.h"
-#define NEREON_HAS_GUI_MGR 1
-#endif
+#include "game/app/app_globals.h"
 
 // The transition layer (cTransition).
 void CreateTransitionLayer() {}
@@ -19,10 +15,8 @@ bool TransitionRunning() { return false; }
 // The one aquarium scene (cAquarium).
 void CreateAquarium() {}
 
-void UpdateGuiWindowSet([[maybe_unused]] float dt) {
-#ifdef NEREON_HAS_GUI_MGR
+void UpdateGuiWindowSet(float dt) {
   if (g_guiMgr) g_guiMgr->Update(dt);
-#endif
 }
 
 // The game screen (cjGame).

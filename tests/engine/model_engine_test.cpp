@@ -23,7 +23,6 @@ namespace {
 class ModelOnEngine : public ::testing::Test {
  protected:
   void SetUp() override {
-    e.services.system = &system;
     ASSERT_TRUE(e.Start());
     pack_test::WriteFile(dir.path() / "fish.vbm", Bytes(TwoBoneModel()));
     pack_test::WriteFile(dir.path() / "fish_skin.png", testpng::Make(2, 2, {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u}));
@@ -38,8 +37,8 @@ class ModelOnEngine : public ::testing::Test {
   }
 
   pack_test::TempDir dir;
-  platform::headless::HeadlessSystem system;
   RecordingEngine e;
+  platform::headless::HeadlessSystem& system = e.hs.system;
 };
 
 }  // namespace

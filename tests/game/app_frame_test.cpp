@@ -177,7 +177,8 @@ class AppFrames : public HeadlessTest {
   void TearDown() override {
     delete app;
     delete spare;
-    // The application leaves the music manager for the process's end.
+    // The music manager lives as long as the process in the game; a test ends
+    // it so that the engine instance ends with the test.
     delete g_musicMgr;
     g_musicMgr = nullptr;
     fs::current_path(m_oldCwd);

@@ -11,59 +11,35 @@
 #include "engine/draw/batch_types.h"
 #include "engine/draw/gfx_records.h"
 #include "engine/draw/raw_device.h"
-#include "platform/gl/gl_device.h"
-#include "platform/platform.h"
-#include "platform/window.h"
+
+// D-Bus, which SDL's video starts, keeps a buffer for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
 
-class SdlWindow final : public platform::Window {
+// SDL's video stays up for the whole run: closing it unloads the libraries
+// it opened, and what they keep for the process would then show as leaks.
+class KeepVideo final : public ::testing::Environment {
  public:
-  SdlWindow(int w, int h) {
-    m_window = SDL_CreateWindow("gl test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  }
-  ~SdlWindow() override {
-    if (m_window) SDL_DestroyWindow(m_window);
-  }
-  void* NativeHandle() override { return m_window; }
-  void GetDrawableSize(int* w, int* h) override { SDL_GL_GetDrawableSize(m_window, w, h); }
-  void SetTitle(const char*) override {}
-  void SetIcon(int) override {}
-  void SetFullscreen(bool, int, int) override {}
-  void ShowCursor(bool) override {}
-  void WarpMouse(int, int) override {}
-  void CaptureMouse(bool) override {}
-  bool HasMouseFocus() override { return false; }
-  void GetMousePosition(int* x, int* y) override { *x = *y = 0; }
-
- private:
-  SDL_Window* m_window = nullptr;
+  void SetUp() override { SDL_InitSubSystem(SDL_INIT_VIDEO); }
 };
+const auto* const g_keepVideo = ::testing::AddGlobalTestEnvironment(new KeepVideo);
 
+// The engine on the real platform: an SDL window and the OpenGL device.
 class GlEngine {
  public:
-  GlEngine() {
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    services.devices = &platform::gl::Factory();
-    platform::Install(&services);
-    vorn = static_cast<VORN_Impl*>(AcquireEngine(1));
-  }
+  GlEngine() { vorn = static_cast<VORN_Impl*>(AcquireEngine(1)); }
   ~GlEngine() {
-    vorn->ReleaseGraphics();
-    vorn->m_window.reset();
+    vorn->Shutdown();
     vorn->Release();
-    platform::Install(nullptr);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   bool Start(int w, int h, bool depth = true) {
-    vorn->m_window = std::make_unique<SdlWindow>(w, h);
-    if (!vorn->m_window->NativeHandle()) return false;
+    vorn->SetState(VORN_SOUND, 0);
     vorn->SetState(VORN_WIDTH, w);
     vorn->SetState(VORN_HEIGHT, h);
     vorn->SetState(VORN_DEPTHBUFFER, depth);
     vorn->SetState(VORN_FULLSCREEN, 0);
-    return vorn->CreateDevice();
+    return vorn->Initialize();
   }
   std::vector<uint32_t> Read() {
     std::vector<uint32_t> px;
@@ -74,7 +50,6 @@ class GlEngine {
     return px[static_cast<size_t>(y) * width + x] & 0xFFFFFF;
   }
 
-  platform::Services services;
   VORN_Impl* vorn = nullptr;
   int width = 0, height = 0;
 };
@@ -333,4 +308,35 @@ TEST(GlDevice, CompressedTexturesDrawWhenTheDriverHasThem) {
   g.vorn->DrawQuad(&q);
   g.vorn->EndScene();
   EXPECT_EQ(g.At(g.Read(), 2, 2), 0xFF0000u);
+}
+
+TEST(GlDevice, FullScreenSwitchResetsOntoTheDesktop) {
+  GlEngine g;
+  START_OR_SKIP(g, 1024, 768);
+  int dw = 0, dh = 0;
+  platform::DisplayFormat format;
+  ASSERT_TRUE(g.vorn->m_device->GetDesktopMode(&dw, &dh, &format));
+  vornTarget* t = g.vorn->CreateRenderTarget(64, 64, false);
+  ASSERT_NE(t, nullptr);
+  g.vorn->SetState(VORN_FULLSCREEN, 1);
+  int w = 0, h = 0;
+  g.vorn->m_device->GetBackBufferSize(&w, &h);
+  EXPECT_EQ(w, dw);
+  EXPECT_EQ(h, dh);
+  EXPECT_NE(t->texture->gpu, nullptr);  // made again
+  ASSERT_TRUE(g.vorn->BeginScene(nullptr));
+  g.vorn->ClearTarget(0);
+  const vornQuad q = Quad(0, 0, 1024, 768, 0xFF00FF00);
+  g.vorn->DrawQuad(&q);
+  g.vorn->EndScene();
+  auto px = g.Read();
+  EXPECT_EQ(g.width, dw);
+  EXPECT_EQ(g.At(px, dw / 2, dh / 2), 0x00FF00u);
+  g.vorn->SetState(VORN_FULLSCREEN, 0);
+  ASSERT_TRUE(g.vorn->BeginScene(nullptr));
+  g.vorn->ClearTarget(0xFF0000FF);
+  g.vorn->EndScene();
+  px = g.Read();
+  EXPECT_EQ(g.width, 1024);
+  EXPECT_EQ(g.At(px, 1023, 767), 0x0000FFu);
 }
