@@ -1,6 +1,5 @@
 #include "game/app/shared_layers.h"
 
-#include "engine/gui/gui_manager.h"
 #include "game/app/app_globals.h"
 
 // The transition layer (cTransition).
@@ -14,10 +13,6 @@ bool TransitionRunning() { return false; }
 
 // The one aquarium scene (cAquarium).
 void CreateAquarium() {}
-
-void UpdateGuiWindowSet(float dt) {
-  if (g_guiMgr) g_guiMgr->Update(dt);
-}
 
 // The game screen (cjGame).
 bool GameScreenPlaying(vornWidget*) { return false; }
