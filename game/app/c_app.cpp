@@ -29,8 +29,8 @@ CApp::CApp() {
 CApp::~CApp() {
   DeleteTransitionLayer();
   g_transition = nullptr;
-  // Without OnHide: the game screen keeps a running level in the profile as
-  // it goes, and the profile is saved below.
+  // Deleted without OnHide. The game screen's destructor puts a running
+  // level into the profile, which is saved below.
   for (vornWidget** field : {&m_logo, &m_loading, &m_mainMenu, &m_exit, &m_options, &m_game, &m_map, &m_about,
                              &m_help, &m_profiles, &m_profiles2, &m_intro, &m_hogIntro, &m_briefing1, &m_briefing2,
                              &m_final1, &m_final2}) {
