@@ -4,6 +4,7 @@
 #include "engine/draw/animation.h"
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"
+#include "engine/sound/vorn_music_mgr.h"
 #include "game/app/app_globals.h"
 #include "game/app/screen_id.h"
 #include "game/app/shared_layers.h"
@@ -28,8 +29,8 @@ CApp::CApp() {
 CApp::~CApp() {
   DeleteTransitionLayer();
   g_transition = nullptr;
-  // Without OnHide: the game screen keeps a running level in the profile as
-  // it goes, and the profile is saved below.
+  // Deleted without OnHide. The game screen's destructor puts a running
+  // level into the profile, which is saved below.
   for (vornWidget** field : {&m_logo, &m_loading, &m_mainMenu, &m_exit, &m_options, &m_game, &m_map, &m_about,
                              &m_help, &m_profiles, &m_profiles2, &m_intro, &m_hogIntro, &m_briefing1, &m_briefing2,
                              &m_final1, &m_final2}) {
@@ -70,7 +71,7 @@ bool CApp::OnStartup() {
   LoadUserData();
   m_engine->SetState(VORN_FULLSCREEN, g_profile.fullscreen);
 
-  CreateMusicManager(m_resMgr);
+  g_musicMgr = new vornMusicMgr(m_resMgr);
   CreateTransitionLayer();
   CreateAquarium();
 

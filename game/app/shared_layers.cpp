@@ -2,21 +2,6 @@
 
 #include "game/app/app_globals.h"
 
-#if __has_include("engine/sound/vorn_music_mgr.h")
-#include "engine/sound/vorn_music_mgr.h"
-#define NEREON_HAS_MUSIC_MGR 1
-#endif
-#if __has_include("engine/gui/gui_manager.h")
-#include "engine/gui/gui_manager.h"
-#define NEREON_HAS_GUI_MGR 1
-#endif
-
-void CreateMusicManager([[maybe_unused]] vornResMgr* resMgr) {
-#ifdef NEREON_HAS_MUSIC_MGR
-  g_musicMgr = new vornMusicMgr(resMgr);
-#endif
-}
-
 // The transition layer (cTransition).
 void CreateTransitionLayer() {}
 void DeleteTransitionLayer() {}
@@ -28,12 +13,6 @@ bool TransitionRunning() { return false; }
 
 // The one aquarium scene (cAquarium).
 void CreateAquarium() {}
-
-void UpdateGuiWindowSet([[maybe_unused]] float dt) {
-#ifdef NEREON_HAS_GUI_MGR
-  if (g_guiMgr) g_guiMgr->Update(dt);
-#endif
-}
 
 // The game screen (cjGame).
 bool GameScreenPlaying(vornWidget*) { return false; }

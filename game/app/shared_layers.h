@@ -1,14 +1,11 @@
-// Where the application meets the shared layers of every frame: the music
-// manager, the transition layer, the aquarium, the GUI window set and the
-// game screen's exit question. A layer that the game does not have yet is
-// left null and each call for it does nothing: no transition ever runs, no
-// capture is made, Escape is not asked about.
+// Where the application meets the layers that other parts of the game add to
+// every frame: the transition layer, the aquarium and the game screen's exit
+// question. A layer the game does not have yet stays null
+// and each call for it does nothing: no transition ever runs, no capture is
+// made, Escape is not asked about.
 #pragma once
 
 class vornWidget;
-class vornResMgr;
-
-void CreateMusicManager(vornResMgr* resMgr);  // g_musicMgr
 
 void CreateTransitionLayer();  // g_transition
 void DeleteTransitionLayer();
@@ -22,9 +19,6 @@ void EndTransitionCapture();
 bool TransitionRunning();
 
 void CreateAquarium();  // g_aquarium
-
-// The GUI window set's frame (vornGUIManager::Update on g_guiMgr).
-void UpdateGuiWindowSet(float dt);
 
 // The game screen is in its playing state (GAME_PLAYING).
 bool GameScreenPlaying(vornWidget* gameScreen);

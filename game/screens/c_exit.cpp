@@ -1,10 +1,12 @@
 #include "game/screens/c_exit.h"
 
+#include "engine/gui/gui_manager.h"
+#include "game/app/app_globals.h"
 #include "game/app/shared_layers.h"
 
 bool cExit::Update(float dt) {
   // A GUI window still closing keeps moving until the end.
-  UpdateGuiWindowSet(dt);
+  if (g_guiMgr) g_guiMgr->Update(dt);
   return !TransitionRunning();
 }
 

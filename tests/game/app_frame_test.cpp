@@ -15,6 +15,7 @@
 #include "engine/core/vorn_event.h"
 #include "engine/draw/animation.h"
 #include "engine/draw/sprite.h"
+#include "engine/gui/gui_manager.h"
 #include "engine/res/res_mgr.h"
 #include "engine/sound/vorn_music_mgr.h"
 #include "engine/util/ptr_list.h"
@@ -227,6 +228,7 @@ TEST_F(AppFrames, StartupSettingsScreensAndVolumes) {
   EXPECT_FLOAT_EQ(e->GetSampleMasterVolume(), 0.5f);
   EXPECT_STREQ(g_profile.name, "Marlin");
   EXPECT_NE(g_resMgr, nullptr);
+  EXPECT_NE(g_musicMgr, nullptr);
 
   EXPECT_EQ(app->RegisteredIds(), (std::vector<int>{0, 1, 2, 6, 3, 5, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
                                                      kProbeId}));
@@ -283,6 +285,10 @@ TEST_F(AppFrames, CursorAnimatesAfterTheScreens) {
 
 TEST_F(AppFrames, ExitScreenEndsTheRunAfterItsFirstFrame) {
   bool switched = false;
+  // A GUI window set whose frames the exit screen keeps running.
+  auto* gui = new vornGUIManager;
+  gui->mouseX = -1.0f;
+  float guiMouseBeforeExit = 0.0f;
   ASSERT_TRUE(Run([&](int n, const std::vector<RecordedDraw>&) {
     if (n == 1) {
       app->probe.onUpdate = [&](float) {
@@ -293,7 +299,9 @@ TEST_F(AppFrames, ExitScreenEndsTheRunAfterItsFirstFrame) {
         EXPECT_EQ(app->probe.renders, rendersBefore);
         app->ShowScreen(SCREEN_EXIT, true);
         app->HideScreen(kProbeId);
+        guiMouseBeforeExit = gui->mouseX;
       };
+      g_guiMgr = gui;
     }
     if (n == 20) hs.windows.InjectClose();  // only if the exit screen failed
   }));
@@ -306,6 +314,10 @@ TEST_F(AppFrames, ExitScreenEndsTheRunAfterItsFirstFrame) {
   EXPECT_EQ(lastClears[1].argb, cExit::kBackdrop);
   EXPECT_TRUE(lastClears[1].color);
   EXPECT_FALSE(lastClears[1].depth);
+  EXPECT_EQ(guiMouseBeforeExit, -1.0f);
+  EXPECT_NE(gui->mouseX, -1.0f);  // updated by the exit screen
+  g_guiMgr = nullptr;
+  delete gui;
 }
 
 TEST_F(AppFrames, ShutdownSavesAfterTheScreensAreDeleted) {
