@@ -107,9 +107,13 @@ class Program : public ::testing::Test {
     int status = 0;
     // A guard against a hung start, not a measure of it.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // The program catches SIGTERM while SDL's video is up; start-up brings it
+    // up and down once before the window opens, so wait until it has been
+    // caught without a break for a while (the loop runs frames meanwhile).
+    int caughtPolls = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
-      if (!*closed && CatchesSigterm(pid)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // some frames
+      caughtPolls = CatchesSigterm(pid) ? caughtPolls + 1 : 0;
+      if (!*closed && caughtPolls >= 50) {
         kill(pid, SIGTERM);
         *closed = true;
       }
