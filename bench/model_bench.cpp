@@ -5,8 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/vorn_impl.h"
 #include "engine/model/vbm_model.h"
 #include "engine/model/vbm_writer.h"
+#include "platform/headless/recording_device.h"
+#include "platform/platform.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -63,6 +67,13 @@ std::vector<uint8_t> StripModel(int rows, int cols, int boneCount) {
   return out;
 }
 
+// No window system: the engine instance the model holds stays headless.
+struct QuietPlatform {
+  QuietPlatform() { platform::Install(&services); }
+  ~QuietPlatform() { platform::Install(nullptr); }
+  platform::Services services;
+};
+
 struct Loaded {
   Loaded() {
     const std::vector<uint8_t> bytes = StripModel(30, 50, 4);  // 3,000 triangles
@@ -74,6 +85,7 @@ struct Loaded {
 };
 
 void BM_AnimateBones(benchmark::State& state) {
+  QuietPlatform quiet;
   Loaded l;
   float t = 0;
   for (auto _ : state) {
@@ -86,6 +98,7 @@ BENCHMARK(BM_AnimateBones);
 
 // Skinning every face corner, the cost the drawing used to pay.
 void BM_SkinEveryCorner(benchmark::State& state) {
+  QuietPlatform quiet;
   Loaded l;
   l.model.Animate(10);
   const int faces = l.model.GetFaceCount();
@@ -105,6 +118,7 @@ BENCHMARK(BM_SkinEveryCorner);
 
 // Skinning each vertex once, as the drawing does.
 void BM_SkinEveryVertex(benchmark::State& state) {
+  QuietPlatform quiet;
   Loaded l;
   l.model.Animate(10);
   const int vertices = l.model.GetVertexCount();
@@ -118,5 +132,51 @@ void BM_SkinEveryVertex(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * vertices);
 }
 BENCHMARK(BM_SkinEveryVertex);
+
+class StillWindow final : public platform::Window {
+ public:
+  void* NativeHandle() override { return nullptr; }
+  void GetDrawableSize(int* w, int* h) override { *w = 1024, *h = 768; }
+  void SetTitle(const char*) override {}
+  void SetIcon(int) override {}
+  void SetFullscreen(bool, int, int) override {}
+  void ShowCursor(bool) override {}
+  void WarpMouse(int, int) override {}
+  void CaptureMouse(bool) override {}
+  bool HasMouseFocus() override { return false; }
+  void GetMousePosition(int* x, int* y) override { *x = *y = 0; }
+};
+
+// Posing, skinning and filling the engine's triangle batch, over the
+// recording device (which draws nothing).
+void BM_RenderIntoBatch(benchmark::State& state) {
+  platform::headless::RecordingDeviceFactory devices;
+  platform::Services services;
+  services.devices = &devices;
+  platform::Install(&services);
+  auto* vorn = static_cast<VORN_Impl*>(AcquireEngine(1));
+  vorn->m_window = std::make_unique<StillWindow>();
+  vorn->SetState(VORN_FULLSCREEN, 0);
+  if (vorn->CreateDevice()) {
+    devices.device->keepVertices = false;
+    Loaded l;
+    float t = 0;
+    for (auto _ : state) {
+      vorn->BeginScene(nullptr);
+      l.model.Render(t);
+      vorn->EndScene();
+      devices.device->ClearLog();
+      t = t > 47 ? 0 : t + 0.4f;
+    }
+    state.SetItemsProcessed(state.iterations() * l.model.GetFaceCount());
+  } else {
+    state.SkipWithError("no device");
+  }
+  vorn->ReleaseGraphics();
+  vorn->m_window.reset();
+  vorn->Release();
+  platform::Install(nullptr);
+}
+BENCHMARK(BM_RenderIntoBatch);
 
 }  // namespace

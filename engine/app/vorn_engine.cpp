@@ -4,6 +4,7 @@
 
 #include "engine/app/engine_thunks.h"
 #include "engine/core/vorn_event.h"
+#include "engine/res/res_mgr.h"
 
 vornEngine* g_app = nullptr;
 
@@ -32,6 +33,8 @@ vornEngine::~vornEngine() {
   delete m_drawOrder;
   delete m_event;
   m_event = nullptr;
+  delete m_resMgr;
+  m_resMgr = nullptr;
   if (m_engine) m_engine->Shutdown();
   g_app = nullptr;
 }
@@ -55,6 +58,7 @@ bool vornEngine::Run(const char* /*path*/, const char* title) {
   if (!m_engine->Initialize()) return false;
   m_engine->SeedRandom(0);
   if (!m_event) m_event = new vornEvent;
+  if (!m_resMgr) m_resMgr = new vornResMgr(nullptr);
   if (!OnStartup()) return false;
   m_engine->RunMainLoop();
   return true;

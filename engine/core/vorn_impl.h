@@ -176,6 +176,7 @@ class VORN_Impl final : public c_VORN {
   vornTarget* m_currentTarget = nullptr;  // null: the screen
   platform::Mat4 m_view = platform::Identity();
   platform::Mat4 m_projection = platform::Identity();
+  // The device's back buffer; before there is one, the window's drawable.
   void BackBufferSize(int* width, int* height);
   // Lost-device handling shared by the two kinds of scene; false: no scene.
   bool PrepareDevice();
@@ -269,6 +270,13 @@ class VORN_Impl final : public c_VORN {
   // Buffers outlive the device when their owners keep them: drop their
   // device side when it goes.
   void DetachRawBuffers();
+  // Handles their owners never freed go with the instance (declared last of
+  // the graphics state, so it ends first).
+  struct HandleReaper {
+    VORN_Impl* owner;
+    ~HandleReaper();
+  };
+  HandleReaper m_handleReaper{this};
   // ==================== end of raw device operations ====================
 
   // ==================== packs and pack files ====================

@@ -146,8 +146,9 @@ void VORN_Impl::ReleaseGraphics() {
 }
 
 void VORN_Impl::ApplyWindowStyle() {
-  // The window itself follows the mode (desktop full screen or a window of
-  // the client size); the back buffer is the device's and keeps its size.
+  // The window follows the mode (desktop full screen, or a window of the
+  // client size); the back buffer is the device's and is stretched over it.
+  if (m_window) m_window->SetFullscreen(!m_windowed, m_width, m_height);
 }
 
 void VORN_Impl::ResizeBackBuffer(int width, int height) {

@@ -4,6 +4,7 @@
 #include "engine/core/vorn_impl.h"
 #include "engine/draw/device_math.h"
 #include "engine/draw/gfx_records.h"
+#include "engine/draw/texture_object.h"
 
 using platform::TransformKind;
 
@@ -165,4 +166,17 @@ void VORN_Impl::DetachRawBuffers() {
     if (m_device && ib->gpu) m_device->DestroyBuffer(ib->gpu);
     ib->gpu = nullptr;
   }
+}
+
+VORN_Impl::HandleReaper::~HandleReaper() {
+  if (owner->m_device) owner->ReleaseGraphics();
+  for (VORN_TEX* obj : owner->m_textureObjects) delete static_cast<VORN_TEX_Impl*>(obj);
+  owner->m_textureObjects.clear();
+  for (vornTexture* t : owner->m_textures) delete t;
+  owner->m_textures.clear();
+  owner->m_loadedTextures.clear();
+  for (vornVertexBuffer* vb : owner->m_vertexBuffers) delete vb;
+  owner->m_vertexBuffers.clear();
+  for (vornIndexBuffer* ib : owner->m_indexBuffers) delete ib;
+  owner->m_indexBuffers.clear();
 }

@@ -191,16 +191,15 @@ vornTexture* VORN_Impl::LoadTexture(const char* nameOrData, int size, bool mipma
 }
 
 void VORN_Impl::FreeTexture(vornTexture* tex) {
-  if (!tex) return;
+  if (!tex || !m_textures.count(tex)) return;
   for (auto it = m_loadedTextures.rbegin(); it != m_loadedTextures.rend(); ++it) {
     if (it->texture == tex) {
       m_loadedTextures.erase(std::next(it).base());
       break;
     }
   }
-  // A render target's texture goes with its target; unknown pointers are
-  // not ours to free.
-  if (tex->ofTarget || !m_textures.count(tex)) return;
+  // A render target's texture goes with its target.
+  if (tex->ofTarget) return;
   ReleaseTextureHandle(tex);
 }
 

@@ -29,14 +29,20 @@ std::string ScriptKey(const char* name) {
 // How deep INCLUDEs may nest, beyond the cycle check.
 constexpr size_t kMaxIncludeDepth = 32;
 
+vornResMgr* g_currentResMgr = nullptr;
+
 }  // namespace
+
+vornResMgr* vornResMgr::Current() { return g_currentResMgr; }
 
 vornResMgr::vornResMgr(const char* scriptName) {
   vornApplyEngineOverride(m_engine);
+  g_currentResMgr = this;
   if (scriptName) LoadScript(scriptName);
 }
 
 vornResMgr::~vornResMgr() {
+  if (g_currentResMgr == this) g_currentResMgr = nullptr;
   FreeGroup(-1, false);
   m_entries.Free();
 }

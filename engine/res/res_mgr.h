@@ -40,6 +40,10 @@ class vornResMgr : public vornBasic {
   vornResMgr(const vornResMgr&) = delete;
   vornResMgr& operator=(const vornResMgr&) = delete;
 
+  // The newest manager still alive (the application makes one); null when
+  // there is none. Engine code that names resources itself finds them here.
+  static vornResMgr* Current();
+
   // Appends the script's declarations; a script already being read (an
   // INCLUDE cycle) is skipped.
   void LoadScript(const char* fileName);

@@ -20,6 +20,9 @@ namespace {
 const char* NoText(const char*) { return ""; }
 ProfileTextFn g_text = NoText;
 bool g_userDataLoaded = false;
+// "user.cfg" exists but could not be read: nothing is saved over it, nor over
+// the profile files it would have pointed at.
+bool g_tableUnreadable = false;
 // Profile files that exist but could not be read: never replaced by defaults.
 std::set<std::string> g_unreadable;
 
@@ -97,6 +100,21 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
 
 void Refused() { std::exit(1); }
 
+// The user's data folder ($XDG_DATA_HOME, else ~/.local/share), without a
+// final '/'.
+std::string UserDataBase() {
+  std::string base;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::string(home && *home ? home : ".") + "/.local/share";
+  }
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return base;
+}
+
 void RebuildSaveTable() {
   SetSaveTableDefaults(&g_saveTable);
   g_saveTable.currentSlot = -1;
@@ -123,18 +141,23 @@ void RebuildSaveTable() {
 
 void SetProfileTextSource(ProfileTextFn fn) { g_text = fn ? fn : NoText; }
 
+bool CreateProfileFolder(const char* name, char* out, int outSize) {
+  if (!out || outSize <= 0) return false;
+  std::memset(out, 0, static_cast<size_t>(outSize));
+  const std::string path = UserDataBase() + "/" + (name ? name : "");
+  MakeDirs(path);
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  // A path cut short would name another folder: it is not given at all.
+  if (path.size() + 1 >= static_cast<size_t>(outSize)) return false;
+  std::memcpy(out, path.data(), path.size());
+  out[path.size()] = '/';
+  return true;
+}
+
 const char* GetProfileFolder() {
   static char folder[4096];
-  std::string base;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg == '/') {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home && *home ? home : ".") + "/.local/share";
-  }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  const std::string path = base + "/Lorvane";
+  const std::string path = UserDataBase() + "/Lorvane";
   MakeDirs(path);
   CopyName(folder, sizeof folder, (path + "/").c_str());
   return folder;
@@ -180,9 +203,9 @@ void LoadUserData() {
   g_userDataLoaded = true;
   std::vector<uint8_t> bytes;
   const ReadResult r = ReadFile(SaveTablePath(), kSaveTableFileSize, &bytes);
+  g_tableUnreadable = r == ReadResult::Unreadable;
   if (r != ReadResult::Ok) {
-    // An unreadable table is rebuilt in memory; with no slot current nothing
-    // is written over it until a profile is chosen.
+    // Rebuilt in memory; an unreadable table is kept on disk untouched.
     RebuildSaveTable();
     LoadUserProfile(-1);
     return;
@@ -197,7 +220,7 @@ void LoadUserData() {
 }
 
 void SaveUserData() {
-  if (!g_userDataLoaded || g_saveTable.currentSlot < 0) return;
+  if (!g_userDataLoaded || g_tableUnreadable || g_saveTable.currentSlot < 0) return;
   uint8_t bytes[kSaveTableFileSize];
   EncodeSaveTable(g_saveTable, bytes);
   WriteFileAtomically(SaveTablePath(), bytes, sizeof bytes);

@@ -12,6 +12,11 @@ extern SaveTable g_saveTable;
 using ProfileTextFn = const char* (*)(const char* key);
 void SetProfileTextSource(ProfileTextFn fn);
 
+// Makes sure the folder of that name in the user's data folder exists and
+// copies its path, ending in '/', into out (zero-filled); false when the
+// folder cannot be made or its path does not fit.
+bool CreateProfileFolder(const char* name, char* out, int outSize);
+
 // The profile folder, ending in '/', created when missing; built anew on each
 // call from $XDG_DATA_HOME (else ~/.local/share).
 const char* GetProfileFolder();

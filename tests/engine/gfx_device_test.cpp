@@ -232,17 +232,19 @@ TEST(GfxDevice, FullScreenSwitchGoesThroughTheReset) {
   EXPECT_EQ(e.vorn->GetState(VORN_FULLSCREEN), 1);
   EXPECT_EQ(g_resets, 1);
   EXPECT_FALSE(e.device()->desc.windowed);
-  EXPECT_EQ(e.device()->desc.width, 1920);
-  EXPECT_EQ(e.device()->desc.height, 1080);
+  EXPECT_TRUE(e.hs.windows.window->fullscreen);
+  EXPECT_EQ(e.device()->desc.width, 1280);  // the desktop's size
+  EXPECT_EQ(e.device()->desc.height, 1024);
   EXPECT_EQ(e.device()->Count(Call::CreateTexture), made + 1);  // the target, made again
   EXPECT_NE(t->texture->gpu, nullptr);
-  EXPECT_TRUE(SameMatrix(e.device()->state.projection, vorn::VirtualScreenProjection(1920, 1080)));
+  EXPECT_TRUE(SameMatrix(e.device()->state.projection, vorn::VirtualScreenProjection(1280, 1024)));
   // The screen scene really goes to the screen again.
   ASSERT_TRUE(e.vorn->BeginScene(nullptr));
   EXPECT_EQ(e.device()->state.target, nullptr);
   e.vorn->EndScene();
   e.vorn->SetState(VORN_FULLSCREEN, 0);
   EXPECT_EQ(g_resets, 2);
+  EXPECT_FALSE(e.hs.windows.window->fullscreen);
   EXPECT_EQ(e.device()->desc.width, 1024);
   // Refused during a scene.
   ASSERT_TRUE(e.vorn->BeginScene(nullptr));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -225,4 +226,21 @@ TEST_F(GfxTextures, ScreenshotIsABitmapOfTheBackBuffer) {
   EXPECT_EQ(bytes[55], 0x40);
   EXPECT_EQ(bytes[56], 0x20);
   std::remove(path.c_str());
+}
+
+TEST_F(GfxTextures, NamesAreReadThroughThePacks) {
+  const std::string dir = ::testing::TempDir() + "gfx_pack_images";
+  std::filesystem::create_directories(dir);
+  const auto png = testpng::Make(6, 2, Gradient(6, 2));
+  std::ofstream(dir + "/sprite.png", std::ios::binary).write(Bytes(png), Size(png));
+  std::ofstream(dir + "/broken.png", std::ios::binary) << "\x89PNG broken";
+  ASSERT_TRUE(e.vorn->AddPack(dir.c_str(), false));
+  vornTexture* t = e.vorn->LoadTexture("SPRITE.PNG", 0, false);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(e.vorn->GetTextureWidth(t, true), 6);
+  EXPECT_EQ(e.vorn->LoadTexture("broken.png", 0, false), nullptr);
+  EXPECT_EQ(e.vorn->m_loadedTextures.size(), 1u);
+  e.vorn->FreeTexture(t);
+  e.vorn->DropPack(dir.c_str());
+  std::filesystem::remove_all(dir);
 }

@@ -8,6 +8,7 @@ using model_test::TwoBoneModel;
 
 namespace {
 
+// Batch refusals and small batches, which the real engine does not produce.
 // The batch as the engine defines it: room for maxCount primitives, and
 // CloseBatch counts primitives. Batches can be refused one by one.
 class BatchRecorder : public FakeEngine {
@@ -57,50 +58,6 @@ class ModelRender : public ::testing::Test {
 };
 
 }  // namespace
-
-TEST_F(ModelRender, BindPoseDrawsTheFilePositionsOneBatchPerGroup) {
-  model.Render(-1);
-  ASSERT_EQ(fake.batches.size(), 2u);
-  const size_t faces[2] = {2, 1};
-  for (int g = 0; g < 2; ++g) {
-    const BatchRecorder::Batch& b = fake.batches[static_cast<size_t>(g)];
-    EXPECT_EQ(b.kind, VORN_BATCH_TRIANGLES);
-    EXPECT_EQ(b.blend, ALPHABLEND | ZWRITE);
-    EXPECT_EQ(b.tex, model.GetMaterial(g)->texture);
-    ASSERT_EQ(b.vertices.size(), 3 * faces[g]);
-  }
-  // Group 0, face 1 has corners 0, 2, 3; group 1's face 2 corners 1, 4, 2.
-  const vbmFace& face = *model.GetFace(2);
-  for (int c = 0; c < 3; ++c) {
-    const vornVertex& out = fake.batches[1].vertices[static_cast<size_t>(c)];
-    const vbmVertex& in = *model.GetVertex(face.vertices[c]);
-    EXPECT_EQ(out.x, in.x);
-    EXPECT_EQ(out.y, in.y);
-    EXPECT_EQ(out.z, in.z);
-    EXPECT_EQ(out.color, 0xFFFFFFFFu);
-    EXPECT_EQ(out.u, face.u[c]);
-    EXPECT_EQ(out.v, face.v[c]);
-  }
-  EXPECT_EQ(fake.batches[0].vertices[5].x, model.GetVertex(3)->x);
-  EXPECT_EQ(fake.batches[0].vertices[1].u, 1);
-}
-
-TEST_F(ModelRender, PosedDrawUsesTheSkinnedPositions) {
-  model.Render(2.5f);
-  EXPECT_FLOAT_EQ(model.GetCurrentTime(), 2.5f);
-  ASSERT_EQ(fake.batches.size(), 2u);
-  const vbmFace& face = *model.GetFace(2);
-  for (int c = 0; c < 3; ++c) {
-    vornVec3 p;
-    model.SkinVertex(*model.GetVertex(face.vertices[c]), p);
-    const vornVertex& out = fake.batches[1].vertices[static_cast<size_t>(c)];
-    EXPECT_EQ(out.x, p.x);
-    EXPECT_EQ(out.y, p.y);
-    EXPECT_EQ(out.z, p.z);
-  }
-  // The child-bound corner has moved off its file position.
-  EXPECT_NE(fake.batches[1].vertices[2].x, model.GetVertex(2)->x);
-}
 
 TEST_F(ModelRender, RefusedBatchSkipsOnlyItsGroup) {
   fake.refuse = {true};

@@ -200,6 +200,41 @@ TEST_F(ProfileFiles, FailedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(ReadAll(Folder() / "user.cfg"), before);
 }
 
+TEST_F(ProfileFiles, CreateProfileFolderMakesTheFolderAndGivesItsPath) {
+  char out[260];
+  std::memset(out, 'z', sizeof out);
+  ASSERT_TRUE(CreateProfileFolder("Lorvane", out, sizeof out));
+  EXPECT_TRUE(fs::is_directory(Folder()));
+  EXPECT_EQ(std::string(out), Folder().string() + "/");
+  EXPECT_EQ(out[sizeof out - 1], '\0');  // the rest is zero-filled
+  // The same folder the profile files use.
+  EXPECT_STREQ(out, GetProfileFolder());
+  // A path that does not fit is not given cut short.
+  char small[8];
+  EXPECT_FALSE(CreateProfileFolder("Lorvane", small, sizeof small));
+  EXPECT_STREQ(small, "");
+  // A file in the folder's place.
+  std::ofstream(m_root / "share" / "Blocked") << "x";
+  EXPECT_FALSE(CreateProfileFolder("Blocked", out, sizeof out));
+}
+
+TEST_F(ProfileFiles, UnreadableTableKeepsEveryFileUntouched) {
+  // "user.cfg" exists but cannot be read (a folder in its place); a profile
+  // is then made in slot 0, where a player's file already lies.
+  fs::create_directories(Folder() / "user.cfg" / "inside");
+  const std::vector<uint8_t> keeper = DefaultProfileBytes("Keeper");
+  WriteAll(Folder() / "User_0.dat", keeper);
+  LoadUserData();
+  EXPECT_EQ(g_saveTable.currentSlot, -1);
+  EXPECT_EQ(g_saveTable.top10Score[0], 5000);  // rebuilt in memory
+  g_saveTable.currentSlot = 0;
+  ResetUserProfile();
+  SaveUserData();
+  EXPECT_EQ(ReadAll(Folder() / "User_0.dat"), keeper);
+  EXPECT_TRUE(fs::is_directory(Folder() / "user.cfg" / "inside"));
+  EXPECT_FALSE(fs::exists(Folder() / "user.cfg.tmp"));
+}
+
 struct RefusedCase {
   const char* what;
   bool profile;  // else the save table

@@ -262,3 +262,34 @@ TEST(GlDevice, CompressedTexturesDrawWhenTheDriverHasThem) {
   g.vorn->EndScene();
   EXPECT_EQ(g.At(g.Read(), 2, 2), 0xFF0000u);
 }
+
+TEST(GlDevice, FullScreenSwitchResetsOntoTheDesktop) {
+  GlEngine g;
+  START_OR_SKIP(g, 1024, 768);
+  int dw = 0, dh = 0;
+  platform::DisplayFormat format;
+  ASSERT_TRUE(g.vorn->m_device->GetDesktopMode(&dw, &dh, &format));
+  vornTarget* t = g.vorn->CreateRenderTarget(64, 64, false);
+  ASSERT_NE(t, nullptr);
+  g.vorn->SetState(VORN_FULLSCREEN, 1);
+  int w = 0, h = 0;
+  g.vorn->m_device->GetBackBufferSize(&w, &h);
+  EXPECT_EQ(w, dw);
+  EXPECT_EQ(h, dh);
+  EXPECT_NE(t->texture->gpu, nullptr);  // made again
+  ASSERT_TRUE(g.vorn->BeginScene(nullptr));
+  g.vorn->ClearTarget(0);
+  const vornQuad q = Quad(0, 0, 1024, 768, 0xFF00FF00);
+  g.vorn->DrawQuad(&q);
+  g.vorn->EndScene();
+  auto px = g.Read();
+  EXPECT_EQ(g.width, dw);
+  EXPECT_EQ(g.At(px, dw / 2, dh / 2), 0x00FF00u);
+  g.vorn->SetState(VORN_FULLSCREEN, 0);
+  ASSERT_TRUE(g.vorn->BeginScene(nullptr));
+  g.vorn->ClearTarget(0xFF0000FF);
+  g.vorn->EndScene();
+  px = g.Read();
+  EXPECT_EQ(g.width, 1024);
+  EXPECT_EQ(g.At(px, 1023, 767), 0x0000FFu);
+}

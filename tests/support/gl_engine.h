@@ -1,5 +1,6 @@
-// The real engine over the OpenGL device in a hidden SDL window, for tests
-// that read pixels back (Xvfb and Mesa's software rasteriser).
+// The engine on the real platform, an SDL window and the OpenGL device, for
+// tests that read pixels back (Xvfb and Mesa's software rasteriser). SDL's
+// video stays up for the whole run of a test program that uses it.
 //
 //   GlEngine g;
 //   if (!g.Start(1024, 768)) GTEST_SKIP() << "no OpenGL 3.3 context here";
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "engine/core/vorn_impl.h"
-#include "platform/platform.h"
 
 class GlEngine {
  public:
@@ -20,7 +20,8 @@ class GlEngine {
   GlEngine(const GlEngine&) = delete;
   GlEngine& operator=(const GlEngine&) = delete;
 
-  // A window of w x h and the device over it; false when there is no context.
+  // c_VORN::Initialize without sound, windowed at w x h; false when there is
+  // no OpenGL context here.
   bool Start(int w, int h, bool depth = true);
   // The back buffer, top row first.
   std::vector<uint32_t> Read();
@@ -29,7 +30,6 @@ class GlEngine {
     return px[static_cast<size_t>(y) * width + x] & 0xFFFFFF;
   }
 
-  platform::Services services;
   VORN_Impl* vorn = nullptr;
   int width = 0, height = 0;
 };
