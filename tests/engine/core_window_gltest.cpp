@@ -13,6 +13,15 @@
 
 namespace {
 
+// SDL's video stays up for the whole run: closing it unloads the driver
+// libraries it opened, and what they keep for the process would then show
+// as leaks without a module.
+class KeepVideo final : public ::testing::Environment {
+ public:
+  void SetUp() override { SDL_InitSubSystem(SDL_INIT_VIDEO); }
+};
+const auto* const g_keepVideo = ::testing::AddGlobalTestEnvironment(new KeepVideo);
+
 VORN_Impl* g_engine = nullptr;
 int g_frames = 0;
 int g_renders = 0;
