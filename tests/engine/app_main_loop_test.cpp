@@ -41,7 +41,7 @@ class RunApp : public vornEngine {
   QuitOnThird screen;
 };
 
-class AppRun : public HeadlessTest {
+class RunThroughTheLoop : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
@@ -52,7 +52,7 @@ class AppRun : public HeadlessTest {
   platform::headless::RecordingDeviceFactory devices;
 };
 
-TEST_F(AppRun, AScreenQuittingOnTheThirdFrameEndsRunBeforeThatFrameIsDrawn) {
+TEST_F(RunThroughTheLoop, AScreenQuittingOnTheThirdFrameEndsRunBeforeThatFrameIsDrawn) {
   hs.clock.Set(9000);
   hs.clock.readCostUs = 0;  // the clock stands still until the loop
   {
@@ -85,7 +85,7 @@ TEST_F(AppRun, AScreenQuittingOnTheThirdFrameEndsRunBeforeThatFrameIsDrawn) {
   EXPECT_EQ(hs.windows.openCount, 0);
 }
 
-TEST_F(AppRun, StartupRefusedReturnsFalseWithoutALoopAndTheDestructorCleansUp) {
+TEST_F(RunThroughTheLoop, StartupRefusedReturnsFalseWithoutALoopAndTheDestructorCleansUp) {
   {
     RunApp app;
     app.startupResult = false;
@@ -99,7 +99,7 @@ TEST_F(AppRun, StartupRefusedReturnsFalseWithoutALoopAndTheDestructorCleansUp) {
   EXPECT_EQ(devices.device, nullptr);
 }
 
-TEST_F(AppRun, ClosingTheWindowEndsRunThroughTheApplication) {
+TEST_F(RunThroughTheLoop, ClosingTheWindowEndsRunThroughTheApplication) {
   RunApp app;
   app.screen.updates = -1000;  // never quits by itself
   hs.windows.onPump = [&] {
