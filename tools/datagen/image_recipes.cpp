@@ -183,6 +183,12 @@ bool DrawImageRecipes(const std::vector<RecipeLine>& recipes, const std::string&
       DrawLogo(cr, w, h, Unescape(r.Str("title")), Unescape(r.Str("subtitle")));
     } else if (v == "icon") {
       DrawIcon(cr, w);
+    } else if (v == "menu") {
+      DrawMenuPlaque(cr, w, h, r.Num("separator", 0));
+    } else if (v == "menuitem") {
+      DrawMenuItem(cr, w, h, Unescape(r.Str("text")), r.Num("hover", 0) != 0, r.Num("textsize", 0));
+    } else if (v == "shadow") {
+      DrawShadowBlob(cr, w, h, r.Num("alpha", 0.6));
     } else {
       known = false;
     }

@@ -10,9 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "tools/datagen/effect_recipes.h"
 #include "tools/datagen/file_util.h"
 #include "tools/datagen/font_baker.h"
 #include "tools/datagen/image_recipes.h"
+#include "tools/datagen/model_recipes.h"
 #include "tools/datagen/name_check.h"
 #include "tools/datagen/paint.h"
 #include "tools/datagen/recipe.h"
@@ -101,10 +103,12 @@ int Build(const std::string& src, const std::string& out, const std::string& fac
     std::fprintf(stderr, "datagen: %s\n", error.c_str());
     return 1;
   }
-  std::vector<RecipeLine> images, fonts, sounds;
+  std::vector<RecipeLine> images, fonts, sounds, effects, models;
   bool ok = LoadRecipes(JoinPath(src, "recipes/images.txt"), &images, &error) &&
             LoadRecipes(JoinPath(src, "recipes/fonts.txt"), &fonts, &error) &&
-            LoadRecipes(JoinPath(src, "recipes/sounds.txt"), &sounds, &error);
+            LoadRecipes(JoinPath(src, "recipes/sounds.txt"), &sounds, &error) &&
+            LoadRecipes(JoinPath(src, "recipes/effects.txt"), &effects, &error) &&
+            LoadRecipes(JoinPath(src, "recipes/models.txt"), &models, &error);
   if (ok) {
     // Sounds share nothing with the drawing, so they are made alongside it;
     // each part writes its own files, so the bytes do not depend on timing.
@@ -113,7 +117,8 @@ int Build(const std::string& src, const std::string& out, const std::string& fac
     bool soundsOk = false;
     std::thread soundThread([&] { soundsOk = MakeSounds(sounds, out, &soundFiles, &soundError); });
     ok = DrawImageRecipes(images, out, &written, &error) &&
-         BakeFonts(fonts, faces, CollectCharset(out, textFiles), out, &written, &error);
+         BakeFonts(fonts, faces, CollectCharset(out, textFiles), out, &written, &error) &&
+         MakeEffects(effects, out, &written, &error) && MakeModels(models, out, &written, &error);
     soundThread.join();
     if (ok && !soundsOk) {
       ok = false;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "tools/datagen/fish_shape.h"
+
 namespace datagen {
 
 // The palette: deep teal and blue water, coral and gold accents, pearl.
@@ -79,5 +81,15 @@ void DrawCaret(cairo_t* cr, double x, double y, double w, double h, double alpha
 void DrawEar(cairo_t* cr, int w, int h, bool right);
 void DrawLogo(cairo_t* cr, int w, int h, const std::string& title, const std::string& subtitle);
 void DrawIcon(cairo_t* cr, int size);
+// The main menu's plaque: a shell-crested glass tablet; separatorY (0: none)
+// draws a thin pearl line across it.
+void DrawMenuPlaque(cairo_t* cr, int w, int h, double separatorY);
+// One line of the main menu: its text, and when hovered a glowing pill.
+void DrawMenuItem(cairo_t* cr, int w, int h, const std::string& text, bool hover, double textSize);
+// A soft dark ellipse filling the box, for shadows on the sea floor.
+void DrawShadowBlob(cairo_t* cr, int w, int h, double alpha);
+// The fish's skin seen from the side, laid out by the shape's U and V over
+// the whole w x h image: fins, body, bands and eye.
+void DrawFishSkin(cairo_t* cr, int w, int h, const FishShape& shape, unsigned body, unsigned band, unsigned fin);
 
 }  // namespace datagen
