@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/draw/animation.h"
+#include "engine/particles/emitter_move.h"
 #include "engine/particles/file_reader.h"
 #include "engine/particles/spline_path.h"
 #include "engine/util/engine_override.h"
@@ -333,18 +334,7 @@ void vornParticleEffect::StepPath(float dt) {
 }
 
 void vornParticleEffect::MoveTo(float x, float y, bool moveParticles) {
-  if (moveParticles) {
-    const float dx = x - position.x;
-    const float dy = y - position.y;
-    for (int i = 0; i < count; ++i) {
-      particles[i].position.x += dx;
-      particles[i].position.y += dy;
-    }
-    previousPosition.x += dx;
-    previousPosition.y += dy;
-  } else {
-    previousPosition = age == -2.0f ? vornVec2(x, y) : position;
-  }
+  vornCarryEmitter(x, y, moveParticles, age == -2.0f, position, &previousPosition, particles.data(), count);
   PathOffset(x, y);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/draw/sprite.h"
+#include "engine/particles/emitter_move.h"
 #include "engine/util/engine_override.h"
 
 namespace {
@@ -61,18 +62,7 @@ void vornParticleSystem::StartAt(float x, float y) {
 }
 
 void vornParticleSystem::MoveTo(float x, float y, bool moveParticles) {
-  if (moveParticles) {
-    const float dx = x - position.x;
-    const float dy = y - position.y;
-    for (int i = 0; i < count; ++i) {
-      particles[i].position.x += dx;
-      particles[i].position.y += dy;
-    }
-    previousPosition.x += dx;
-    previousPosition.y += dy;
-  } else {
-    previousPosition = age == -2.0f ? vornVec2(x, y) : position;
-  }
+  vornCarryEmitter(x, y, moveParticles, age == -2.0f, position, &previousPosition, particles, count);
   position = vornVec2(x, y);
 }
 

@@ -64,6 +64,7 @@ void vornResMgr::LoadScript(const char* fileName) {
   if (m_openScripts.size() >= kMaxIncludeDepth) return;
   int size = 0;
   char* buf = m_engine->ReadPackFile(fileName, &size);
+  if (m_listener) m_listener->OnScript(fileName, buf != nullptr);
   if (!buf) return;
   if (size > 0) {
     m_openScripts.push_back(key);
@@ -101,13 +102,16 @@ void vornResMgr::LoadScriptText(const char* sourceName, const char* text, int le
 
 void vornResMgr::ReadText(vornTokenizer& t) {
   t.NextToken();
+  if (m_listener) m_listener->OnName(VORN_TOK_TEXT, t);
   const std::string name = t.Text();
   t.NextToken();
+  if (m_listener) m_listener->OnTextValue(VORN_TOK_TEXT, t);
   m_entries.PushBack(new RES_TEXT(name.c_str(), t.Text()));
 }
 
 void vornResMgr::ReadDeclaration(vornTokenizer& t, int keyword) {
   t.NextToken();
+  if (m_listener) m_listener->OnName(static_cast<vornTokenKind>(keyword), t);
   const std::string name = t.Text();
   RES_ITEM* item = nullptr;
   RES_TEXTURE* texture = nullptr;
@@ -156,12 +160,14 @@ void vornResMgr::ReadDeclaration(vornTokenizer& t, int keyword) {
     if (k == VORN_TOK_CLOSE || k == VORN_TOK_END) break;
     if (k == VORN_TOK_FILENAME && file) {
       ReadKeyText(t, file, fileSize);
+      if (m_listener) m_listener->OnTextValue(k, t);
     } else if (k == VORN_TOK_MIPMAP && texture) {
       texture->mipmap = ReadKeyBool(t);
     } else if (sprite) {
       switch (k) {
         case VORN_TOK_TEXTURE:
           ReadKeyValue(t);
+          if (m_listener) m_listener->OnTextValue(k, t);
           CopyField(sprite->textureName, sizeof sprite->textureName, t.Text());
           sprite->textureHash = HashResourceName(t.Text());
           break;

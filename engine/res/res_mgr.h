@@ -10,14 +10,28 @@
 
 #include "engine/core/c_vorn.h"
 #include "engine/res/res_items.h"
+#include "engine/script/vorn_tokenizer.h"
 #include "engine/util/vorn_array.h"
 
 class vornSprite;
 class vornAnimation;
 class vornAnimVAF;
 class vornBitmapFont;
-class vornTokenizer;
 struct vornTexture;
+
+// Told what the script reader reads, for tools that check scripts against
+// what the engine will see (the demo data's name check). The tokenizer
+// stands on the token in question.
+class vornResScriptListener {
+ public:
+  virtual ~vornResScriptListener() = default;
+  // LoadScript asked the packs for a script; found is false when none holds it.
+  virtual void OnScript(const char* fileName, bool found) = 0;
+  // A declaration's name; its entry is appended once the declaration is read.
+  virtual void OnName(vornTokenKind keyword, const vornTokenizer& t) = 0;
+  // A value kept as text: a FILENAME, a sprite's TEXTURE or a TEXT's string.
+  virtual void OnTextValue(vornTokenKind key, const vornTokenizer& t) = 0;
+};
 
 class vornResMgr : public vornBasic {
  public:
@@ -58,6 +72,9 @@ class vornResMgr : public vornBasic {
   // once the file is read).
   void LoadScriptText(const char* sourceName, const char* text, int length);
 
+  // Null (the default) for none.
+  void SetListener(vornResScriptListener* listener) { m_listener = listener; }
+
   int EntryCount() const { return m_entries.Count(); }
   RES_ITEM* Entry(int index) const { return index >= 0 && index < m_entries.Count() ? m_entries[index] : nullptr; }
 
@@ -69,4 +86,5 @@ class vornResMgr : public vornBasic {
 
   vornArray<RES_ITEM*> m_entries;
   std::vector<std::string> m_openScripts;  // the INCLUDE stack
+  vornResScriptListener* m_listener = nullptr;
 };

@@ -123,6 +123,9 @@ class vornTokenizer {
   int TextLength() const { return m_textLength; }
   int Line() const { return m_line; }
   const char* SourceName() const { return m_sourceName; }
+  // The current token was written in double quotes (a quoted name or text
+  // reads as written, whatever it holds).
+  bool Quoted() const { return m_kind == VORN_TOK_STRING && m_tokenStart < m_end && *m_tokenStart == '"'; }
   // Offset of the next character to read from the start of the buffer.
   int Position() const { return static_cast<int>(m_cursor - m_begin); }
 

@@ -30,6 +30,10 @@ void HeadlessWindow::SetFullscreen(bool on, int width, int height) {
   if (!on) {
     drawableWidth = width;
     drawableHeight = height;
+  } else if (owner) {
+    // Desktop full screen: the window takes the desktop's size.
+    drawableWidth = owner->desktopWidth;
+    drawableHeight = owner->desktopHeight;
   }
 }
 

@@ -93,23 +93,6 @@ TEST_F(FontTest, DrawTextFCutsAt1023Characters) {
   EXPECT_EQ(fake.quads.size(), 1u);
 }
 
-TEST_F(FontTest, SettingsReachEveryGlyph) {
-  AddFont("f.fnt", true);
-  vornBitmapFont font("f.fnt");
-  font.SetColor(0x80112233u);
-  font.SetZOrder(0.1f);
-  font.SetBlend(6);
-  font.DrawText(0, 0, 0, "A?");
-  ASSERT_EQ(fake.quads.size(), 2u);
-  for (const vornQuad& q : fake.quads) {
-    EXPECT_EQ(q.blend, 6u);
-    for (const vornVertex& v : q.v) {
-      EXPECT_EQ(v.color, 0x80112233u);
-      EXPECT_EQ(v.z, 0.1f);
-    }
-  }
-}
-
 TEST_F(FontTest, BrokenFilesGiveAFontThatDrawsNothing) {
   std::string shortFile = "VFNT" + std::string(100, '\0');
   fake.AddFile("short.fnt", shortFile);

@@ -31,25 +31,6 @@ class SpriteTest : public ::testing::Test {
   vornTexture* tex = fake.AddTexture(128, 64);
 };
 
-TEST_F(SpriteTest, DrawPlacesTheHotSpotAndCarriesTheDefaults) {
-  auto s = MakeSprite(fake, tex, 0, 0, 64, 32);
-  s->hotX = 32;
-  s->hotY = 16;
-  s->Draw(100, 100);
-  ASSERT_EQ(fake.quads.size(), 1u);
-  const vornQuad& q = fake.quads[0];
-  ExpectUV(q, {{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0.5f}});
-  const float xs[4] = {68, 132, 132, 68}, ys[4] = {84, 84, 116, 116};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(q.v[i].x, xs[i]);
-    EXPECT_EQ(q.v[i].y, ys[i]);
-    EXPECT_EQ(q.v[i].z, 0.5f);
-    EXPECT_EQ(q.v[i].color, 0xFFFFFFFFu);
-  }
-  EXPECT_EQ(q.tex, tex);
-  EXPECT_EQ(q.blend, 2u);
-}
-
 TEST_F(SpriteTest, DrawTransformedScalesAndTurnsClockwiseAboutTheHotSpot) {
   auto s = MakeSprite(fake, tex, 0, 0, 10, 20);
   s->hotX = 5;

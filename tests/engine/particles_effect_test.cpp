@@ -12,7 +12,12 @@
 #include "engine/particles/effect_definition.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/particles/spline_path.h"
+#include "pack_fixture.h"
+#include "particles_fixture.h"
+#include "platform/headless/recording_device.h"
 #include "support/fake_engine.h"
+#include "support/png_maker.h"
+#include "support/recording_engine.h"
 
 namespace {
 
@@ -38,30 +43,9 @@ class PixelEngine : public FakeEngine {
   void UnlockTexture(vornTexture*) override { ++unlocks; }
 };
 
-using Keys = std::vector<std::pair<float, float>>;
-
-void SetKeys(vornEffectDefinition& d, int id, const Keys& keys, bool perParticle = false) {
-  vornEffectCurve& c = d.curves[id];
-  c.count = static_cast<uint8_t>(keys.size());
-  for (size_t i = 0; i < keys.size(); ++i) c.keys[i] = {keys[i].first, keys[i].second};
-  c.perParticle = perParticle ? 1 : 0;
-}
-
-// Endless, up to 1000 particles born at the emitter, life 1 s, still, opaque white.
-vornEffectDefinition Basic() {
-  vornEffectDefinition d;
-  SetEffectDefaults(&d);
-  d.lifetime = -1.0f;
-  d.maxParticles = 1000;
-  d.spawnShape = 9;
-  SetKeys(d, CURVE_LIFE_MIN, {{1, 0}});
-  SetKeys(d, CURVE_LIFE_MAX, {{1, 0}});
-  SetKeys(d, CURVE_SIZE, {{1, 0}});
-  SetKeys(d, CURVE_SIZE_FACTOR, {{1, 0}});
-  SetKeys(d, CURVE_ALPHA, {{255, 0}});
-  d.curves[CURVE_COLOR].SetColorAt(0, 0xFFFFFF);
-  return d;
-}
+using effect_test::Basic;
+using effect_test::Keys;
+using effect_test::SetKeys;
 
 class EffectTest : public ::testing::Test {
  protected:
@@ -510,11 +494,7 @@ TEST_F(EffectTest, MaskPathWalksThePaintedLoopAtItsSpeed) {
       "..#####.",
       "........",
   };
-  std::vector<uint32_t> px;
-  for (const std::string& r : rows) {
-    for (char c : r) px.push_back(c == '#' ? kMaskPath : c == 'S' ? kMaskStart : 0u);
-  }
-  fake.AddImage("mask.png", 8, 6, px);
+  fake.AddImage("mask.png", 8, 6, effect_test::MaskPixels(rows));
   vornEffectDefinition d = Basic();
   d.emitterMode = EMITTER_MASK;
   std::strcpy(d.pathName, "mask.png");
@@ -578,6 +558,58 @@ TEST_F(EffectTest, SplinePathJumpsBackWhenOpenAndRunsOnWhenClosed) {
       EXPECT_NEAR(biggest, 100.0f, 1.5f);  // from (0, 100) back to (0, 0)
     }
   }
+}
+
+// The mask image through the real engine: read from a pack, decoded from
+// PNG (true colour or palette) into a device texture, and its pixels taken
+// through LockTexture exactly, the start, path and crossing colours included.
+TEST(EffectMaskOnDevice, TheMaskPixelsComeFromThePngThroughTheTexture) {
+  const std::vector<std::string> rows = {
+      "........",
+      "..S#R#..",
+      "..#...#.",
+      "..#####.",
+      "........",
+  };
+  const std::vector<uint32_t> px = effect_test::MaskPixels(rows);
+  pack_test::TempDir dir;
+  vornEffectDefinition d = Basic();
+  d.emitterMode = EMITTER_MASK;
+  std::strcpy(d.pathName, "fx\\mask.png");
+  SetKeys(d, CURVE_PATH_SPEED, {{60, 0}});
+  std::vector<uint8_t> bytes;
+  WriteEffectDefinition(d, 11, &bytes);
+  pack_test::WriteFile(dir.path() / "fx" / "masked.psfv", bytes);
+  RecordingEngine e;
+  ASSERT_TRUE(e.Start());
+  ASSERT_TRUE(e.vorn->AddPack(dir.str().c_str(), false));
+  for (testpng::Kind kind : {testpng::Kind::Rgba, testpng::Kind::Palette}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    pack_test::WriteFile(dir.path() / "fx" / "mask.png", testpng::Make(8, 5, px, kind));
+    const int textures = e.device()->liveTextures;
+    e.device()->ClearLog();
+    {
+      vornParticleEffect fx("fx\\masked.psfv", nullptr);
+      ASSERT_TRUE(fx.walker.HasMask());
+      EXPECT_EQ(fx.walker.width, 8);
+      EXPECT_EQ(fx.walker.height, 5);
+      EXPECT_EQ(fx.walker.pixels, px);
+      EXPECT_EQ(fx.walker.startX, 2);
+      EXPECT_EQ(fx.walker.startY, 1);
+      EXPECT_EQ(e.device()->Count(platform::headless::Call::CreateTexture), 1);
+      EXPECT_EQ(e.device()->Count(platform::headless::Call::LockTexture), 1);
+      EXPECT_EQ(e.device()->Count(platform::headless::Call::UnlockTexture), 1);
+      EXPECT_EQ(e.device()->liveTextures, textures + 1);
+      // The emitter walks the painted path, one pixel per update, over the
+      // red pixel and round the corner.
+      fx.StartAt(100, 100);
+      for (int u = 0; u < 4; ++u) fx.Update(1.0f / 60.0f);
+      EXPECT_EQ(fx.position.x, 104);
+      EXPECT_EQ(fx.position.y, 101);
+    }
+    EXPECT_EQ(e.device()->liveTextures, textures);
+  }
+  e.vorn->DropPack(dir.str().c_str());
 }
 
 }  // namespace

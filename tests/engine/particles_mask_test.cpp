@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/particles/mask_walker.h"
+#include "particles_fixture.h"
 
 namespace {
 
@@ -14,11 +15,7 @@ vornMaskWalker Mask(const std::vector<std::string>& rows) {
   vornMaskWalker w;
   w.height = static_cast<int32_t>(rows.size());
   w.width = static_cast<int32_t>(rows[0].size());
-  for (const std::string& row : rows) {
-    for (char c : row) {
-      w.pixels.push_back(c == '#' ? kMaskPath : c == 'R' ? kMaskPreferred : c == 'S' ? kMaskStart : 0x00FFFFFFu);
-    }
-  }
+  w.pixels = effect_test::MaskPixels(rows);
   w.FindStart();
   return w;
 }

@@ -143,19 +143,10 @@ TEST_F(ResScriptTest, ObjectsTakeTheDeclaredValues) {
   fake.AddFile("font\\a.fnt", WriteVfntFile(vf));
   auto m = Load(
       "TEXTURE gui { FILENAME = \"gui.png\" }\n"
-      "SPRITE s { TEXTURE = \"gui\" RECT = 0, 0, 64, 32 HOTSPOT = 10, 4 ZORDER = 0.3 COLOR = \"80FFFFFF\" "
-      "BLEND = ALPHABLEND, ZWRITE FLIP = true, false }\n"
       "ANIMATION a { TEXTURE = \"gui\" RECT = 0, 0, 16, 16 FRAMES = 4 }\n"
       "ANIMATION orphan { TEXTURE = \"undeclared\" RECT = 0, 0, 16, 16 FRAMES = 4 FPS = 10 MODE = LOOP }\n"
       "FONT f { FILENAME = \"font\\a.fnt\" SCALE = 2 ZORDER = 0.1 COLOR = \"FF00FF00\" }\n");
-  vornSprite* s = m->GetSprite("s");
-  ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->hotX, 10);  // the declared flip does not move the hot spot
-  EXPECT_EQ(s->quad.v[0].z, 0.3f);
-  EXPECT_EQ(s->quad.v[3].color, 0x80FFFFFFu);
-  EXPECT_EQ(s->quad.blend, 6u);
-  EXPECT_TRUE(s->flipX);
-  EXPECT_FLOAT_EQ(s->quad.v[0].u, 0.5f);
+  // Sprites: see the resource test over the packs and the recording device.
   vornAnimation* a = m->GetAnimation("a");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->mode, 0);

@@ -138,6 +138,15 @@ TEST(Tokenizer, UngetTokenReadsTheSameTokenAgain) {
   }
 }
 
+TEST(Tokenizer, TellsQuotedStringsFromTokensThatReadAsStrings) {
+  const std::string text = "\"TEXTURE\" 80FF TEXTURE \"\" word \"1000\" 1000";
+  vornTokenizer t("quoted", text.data(), static_cast<int>(text.size()));
+  std::vector<bool> quoted;
+  while (t.NextToken() != VORN_TOK_END) quoted.push_back(t.Quoted());
+  EXPECT_EQ(quoted, (std::vector<bool>{true, false, false, true, false, true, false}));
+  EXPECT_FALSE(t.Quoted());
+}
+
 TEST(Tokenizer, KeywordTableHoldsTheSixtyFiveKeywordsInOrder) {
   const char* const texts[kTokenKeywordCount] = {
       "{", "}", "[", "]", "=", ",", "true", "false", "TRUE", "FALSE", "DISTORTION", "NOPINGPONG", "ALPHABLEND",

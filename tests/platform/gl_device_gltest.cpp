@@ -1,55 +1,16 @@
 // The engine drawing through the OpenGL device, read back pixel by pixel
 // (Xvfb and Mesa's software rasteriser).
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#include "engine/core/vorn_impl.h"
 #include "engine/draw/batch_types.h"
 #include "engine/draw/gfx_records.h"
 #include "engine/draw/raw_device.h"
+#include "support/gl_engine.h"
 
 namespace {
-
-// SDL's video stays up for the whole run: closing it unloads the libraries
-// it opened, and what they keep for the process would then show as leaks.
-class KeepVideo final : public ::testing::Environment {
- public:
-  void SetUp() override { SDL_InitSubSystem(SDL_INIT_VIDEO); }
-};
-const auto* const g_keepVideo = ::testing::AddGlobalTestEnvironment(new KeepVideo);
-
-// The engine on the real platform: an SDL window and the OpenGL device.
-class GlEngine {
- public:
-  GlEngine() { vorn = static_cast<VORN_Impl*>(AcquireEngine(1)); }
-  ~GlEngine() {
-    vorn->Shutdown();
-    vorn->Release();
-  }
-  bool Start(int w, int h, bool depth = true) {
-    vorn->SetState(VORN_SOUND, 0);
-    vorn->SetState(VORN_WIDTH, w);
-    vorn->SetState(VORN_HEIGHT, h);
-    vorn->SetState(VORN_DEPTHBUFFER, depth);
-    vorn->SetState(VORN_FULLSCREEN, 0);
-    return vorn->Initialize();
-  }
-  std::vector<uint32_t> Read() {
-    std::vector<uint32_t> px;
-    vorn->m_device->ReadBackBuffer(&px, &width, &height);
-    return px;
-  }
-  uint32_t At(const std::vector<uint32_t>& px, int x, int y) const {
-    return px[static_cast<size_t>(y) * width + x] & 0xFFFFFF;
-  }
-
-  VORN_Impl* vorn = nullptr;
-  int width = 0, height = 0;
-};
 
 vornQuad Quad(float x0, float y0, float x1, float y1, uint32_t color, vornTexture* tex = nullptr,
               uint32_t blend = ALPHABLEND, float z = 0.5f) {
@@ -72,11 +33,6 @@ vornTexture* Solid(VORN_Impl* v, int w, int h, const std::vector<uint32_t>& pixe
   v->UnlockTexture(t);
   return t;
 }
-
-#define START_OR_SKIP(engine, w, h)                                         \
-  do {                                                                      \
-    if (!(engine).Start(w, h)) GTEST_SKIP() << "no OpenGL 3.3 context here"; \
-  } while (0)
 
 }  // namespace
 

@@ -1,62 +1,21 @@
 // The demo-data generator as the build runs it: the same bytes on every run,
 // and a name check that refuses broken data.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/draw/vfnt_format.h"
-
-extern char** environ;
+#include "support/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTool = std::string(NEREON_BINARY_DIR) + "/bin/nereon_datagen";
-
-struct RunResult {
-  int exitCode = -1;
-  std::string err;
-};
-
-RunResult RunTool(const std::vector<std::string>& args, const fs::path& scratch) {
-  std::vector<std::string> all = {kTool};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  fs::path errFile = scratch / "stderr.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  RunResult r;
-  if (posix_spawn(&pid, kTool.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  std::ifstream in(errFile);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  r.err = ss.str();
-  return r;
-}
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+ToolRun RunDatagen(const std::vector<std::string>& args, const fs::path& scratch) {
+  return RunTool(BuiltTool("nereon_datagen"), args, scratch / "datagen.log");
 }
 
 void WriteFile(const fs::path& p, const std::string& text) {
@@ -66,7 +25,7 @@ void WriteFile(const fs::path& p, const std::string& text) {
 
 // Where two files first differ, for the failure message.
 std::string FirstDifference(const fs::path& x, const fs::path& y) {
-  std::string a = ReadAll(x), b = ReadAll(y);
+  std::string a = ReadWhole(x), b = ReadWhole(y);
   size_t i = 0;
   while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
   return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at " +
@@ -90,9 +49,9 @@ class DatagenTest : public ::testing::Test {
 TEST_F(DatagenTest, TwoRunsWriteTheSameBytesAndPassTheCheck) {
   const std::string src = std::string(NEREON_SOURCE_DIR) + "/data";
   fs::path a = dir_ / "a", b = dir_ / "b";
-  ASSERT_EQ(RunTool({"build", "--src", src, "--out", a.string()}, dir_).exitCode, 0);
-  RunResult second = RunTool({"build", "--src", src, "--out", b.string()}, dir_);
-  ASSERT_EQ(second.exitCode, 0) << second.err;
+  ASSERT_EQ(RunDatagen({"build", "--src", src, "--out", a.string()}, dir_).status, 0);
+  ToolRun second = RunDatagen({"build", "--src", src, "--out", b.string()}, dir_);
+  ASSERT_EQ(second.status, 0) << second.out;
 
   std::vector<fs::path> files;
   for (const auto& e : fs::recursive_directory_iterator(a))
@@ -105,29 +64,29 @@ TEST_F(DatagenTest, TwoRunsWriteTheSameBytesAndPassTheCheck) {
                         "sound/fx/click.wav", "sound/music/menu.ogg"})
     EXPECT_TRUE(fs::is_regular_file(a / f)) << f;
   for (const fs::path& rel : files)
-    EXPECT_TRUE(ReadAll(a / rel) == ReadAll(b / rel)) << rel << " differs: " << FirstDifference(a / rel, b / rel);
+    EXPECT_TRUE(ReadWhole(a / rel) == ReadWhole(b / rel)) << rel << " differs: " << FirstDifference(a / rel, b / rel);
 
   // Running again over an existing directory changes nothing either.
-  ASSERT_EQ(RunTool({"build", "--src", src, "--out", a.string()}, dir_).exitCode, 0);
+  ASSERT_EQ(RunDatagen({"build", "--src", src, "--out", a.string()}, dir_).status, 0);
   for (const fs::path& rel : files)
-    EXPECT_TRUE(ReadAll(a / rel) == ReadAll(b / rel)) << rel << " differs: " << FirstDifference(a / rel, b / rel);
+    EXPECT_TRUE(ReadWhole(a / rel) == ReadWhole(b / rel)) << rel << " differs: " << FirstDifference(a / rel, b / rel);
 
-  RunResult check = RunTool({"check", "--run", a.string(), "--required", src + "/required_names.txt"}, dir_);
-  EXPECT_EQ(check.exitCode, 0) << check.err;
+  ToolRun check = RunDatagen({"check", "--run", a.string(), "--required", src + "/required_names.txt"}, dir_);
+  EXPECT_EQ(check.status, 0) << check.out;
 
   // Every font reads back through the engine's reader, holds ' ', '?' and
   // every character the texts use, and its glyphs lie inside its page.
   std::string textBytes;
-  for (const auto& e : fs::recursive_directory_iterator(a / "lang")) textBytes += ReadAll(e.path());
+  for (const auto& e : fs::recursive_directory_iterator(a / "lang")) textBytes += ReadWhole(e.path());
   int fonts = 0;
   for (const auto& e : fs::directory_iterator(a / "font")) {
     if (e.path().extension() != ".fnt") continue;
     ++fonts;
     SCOPED_TRACE(e.path().filename().string());
-    std::string bytes = ReadAll(e.path());
+    std::string bytes = ReadWhole(e.path());
     vornVfntFile font;
     ASSERT_TRUE(ReadVfntFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &font));
-    std::string page = ReadAll(fs::path(e.path()).replace_extension(".png"));
+    std::string page = ReadWhole(fs::path(e.path()).replace_extension(".png"));
     ASSERT_GE(page.size(), 24u);
     auto be32 = [&](size_t at) {
       return (uint8_t(page[at]) << 24) | (uint8_t(page[at + 1]) << 16) | (uint8_t(page[at + 2]) << 8) |
@@ -164,6 +123,9 @@ TEST_F(DatagenTest, NameCheckRefusesBrokenData) {
       {"twice", "TEXT hello \"again\"\n", "", "declared twice"},
       {"keyword prefix", "TEXT TEXTURE_x \"a\"\n", "", "not safe for the tokenizer"},
       {"unquoted digit", "TEXT 1000 \"a\"\n", "", "not safe for the tokenizer"},
+      {"quoted keyword", "TEXT \"TEXTURE\" \"a\"\n", "", nullptr},
+      {"unquoted file name", "TEXTURE t_num { FILENAME = 1000 }\n", "", "FILENAME 1000 is not safe"},
+      {"missing include", "INCLUDE \"gone.vrc\"\n", "", "script 'gone.vrc' is not in any pack"},
       {"long name", "TEXT abcdefghijklmnopqrstuvwxyz012345 \"a\"\n", "", "longer than 31 characters"},
       {"long music name", "MUSIC twelve_chars { FILENAME = \"m.ogg\" }\n", "", "at most 11 characters"},
       {"rect outside", "SPRITE big { TEXTURE = t_ok RECT = 0, 0, 64, 4 }\n", "", "lies outside the 8x8 image"},
@@ -182,12 +144,12 @@ TEST_F(DatagenTest, NameCheckRefusesBrokenData) {
                                                "SPRITE s_ok { TEXTURE = t_ok RECT = 0, 0, 8, 8 }\n") +
                                        c.script);
     WriteFile(dir_ / "required.txt", std::string("TEXT hello\nSPRITE s_ok\n") + c.required);
-    RunResult r = RunTool({"check", "--run", run.string(), "--required", (dir_ / "required.txt").string()}, dir_);
+    ToolRun r = RunDatagen({"check", "--run", run.string(), "--required", (dir_ / "required.txt").string()}, dir_);
     if (!c.expected) {
-      EXPECT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_EQ(r.status, 0) << r.out;
     } else {
-      EXPECT_EQ(r.exitCode, 1);
-      EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
     }
   }
 }
@@ -199,11 +161,11 @@ TEST_F(DatagenTest, NameCheckSeesLookupsInTheCode) {
   WriteFile(code / "screen.cpp",
             "void f() { g_resMgr->GetText(\"Loading\"); g_resMgr->GetFont (\"font4\");\n"
             "  g_resMgr->GetTextWidth(\"x\"); sprintf(n, \"logo\\\\logo%i.png\", i); }\n");
-  RunResult r = RunTool({"check", "--run", run.string(), "--sources", code.string()}, dir_);
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("FONT 'font4' is looked up"), std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find("'Loading'"), std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find("'x'"), std::string::npos) << r.err;
+  ToolRun r = RunDatagen({"check", "--run", run.string(), "--sources", code.string()}, dir_);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("FONT 'font4' is looked up"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("'Loading'"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("'x'"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -1,64 +1,24 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/c_vorn.h"
 #include "engine/pack/grf_file_system.h"
 #include "support/headless_fixture.h"
+#include "support/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-extern "C" char** environ;
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-};
-
-// Runs the built packer with an argument vector (no shell), its output and
-// errors collected in a file.
+// The built packer, its output and errors collected in a file.
 ToolRun Packer(const std::vector<std::string>& args, const fs::path& scratch) {
-  const std::string program = std::string(NEREON_BINARY_DIR) + "/bin/packer";
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const std::string log = (scratch / "packer.log").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  ToolRun run;
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  std::ifstream in(log);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  run.out = ss.str();
-  return run;
-}
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return RunTool(BuiltTool("packer"), args, scratch / "packer.log");
 }
 
 void Put(const fs::path& p, const std::string& bytes) {
@@ -107,8 +67,8 @@ TEST_F(PackerTool, CreatesListsAndExtractsWithEveryMethod) {
     const fs::path out = m_dir / ("out_" + method);
     r = Packer({"extract", "-C", out.string(), archive, "logo\\logo1.png", "lorvane.vrc", "empty.txt"}, m_dir);
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(Slurp(out / "logo/logo1.png"), Slurp(m_dir / "src/Logo/Logo1.PNG"));
-    EXPECT_EQ(Slurp(out / "lorvane.vrc"), Slurp(m_dir / "src/lorvane.vrc"));
+    EXPECT_EQ(ReadWhole(out / "logo/logo1.png"), ReadWhole(m_dir / "src/Logo/Logo1.PNG"));
+    EXPECT_EQ(ReadWhole(out / "lorvane.vrc"), ReadWhole(m_dir / "src/lorvane.vrc"));
     EXPECT_TRUE(fs::exists(out / "empty.txt"));
     EXPECT_EQ(fs::file_size(out / "empty.txt"), 0u);
 
@@ -119,7 +79,7 @@ TEST_F(PackerTool, CreatesListsAndExtractsWithEveryMethod) {
     int size = 0;
     char* buffer = engine->ReadPackFile("Logo\\Logo1.png", &size);
     ASSERT_NE(buffer, nullptr);
-    EXPECT_EQ(std::string(buffer, static_cast<size_t>(size)), Slurp(m_dir / "src/Logo/Logo1.PNG"));
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(size)), ReadWhole(m_dir / "src/Logo/Logo1.PNG"));
     engine->FreePackFile(buffer);
     engine->DropAllPacks();
     engine->Release();

@@ -9,6 +9,8 @@
 
 namespace datagen {
 
+const char* const kPackFolders[7] = {"data", "sound", "script", "levels", "image", "lang", "font"};
+
 namespace fs = std::filesystem;
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
@@ -76,12 +78,6 @@ std::vector<std::string> ListFilesBelow(const std::string& root) {
   }
   std::sort(files.begin(), files.end());
   return files;
-}
-
-std::string DataNameToPath(const std::string& name) {
-  std::string p = name;
-  std::replace(p.begin(), p.end(), '\\', '/');
-  return p;
 }
 
 std::string JoinPath(const std::string& a, const std::string& b) {

@@ -7,6 +7,10 @@
 
 namespace datagen {
 
+// The seven pack folders of the working directory, in the order the game
+// attaches them after the directory itself (the last is searched first).
+extern const char* const kPackFolders[7];
+
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out);
 bool ReadTextFile(const std::string& path, std::string* out);
 // Writes atomically enough for a build step: a temporary file, then rename.
@@ -18,8 +22,6 @@ bool FileExists(const std::string& path);
 bool IsDirectory(const std::string& path);
 // Every regular file below root, as paths relative to it with '/', sorted.
 std::vector<std::string> ListFilesBelow(const std::string& root);
-// A data name ("gui\cursor.png") as a relative host path ("gui/cursor.png").
-std::string DataNameToPath(const std::string& name);
 std::string JoinPath(const std::string& a, const std::string& b);
 
 }  // namespace datagen

@@ -18,7 +18,6 @@
 #include "tools/datagen/name_check.h"
 #include "tools/datagen/paint.h"
 #include "tools/datagen/recipe.h"
-#include "tools/datagen/script_reader.h"
 #include "tools/datagen/sound_synth.h"
 
 namespace datagen {

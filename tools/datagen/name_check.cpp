@@ -1,12 +1,22 @@
 #include "tools/datagen/name_check.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "engine/core/c_vorn.h"
+#include "engine/draw/vfnt_format.h"
+#include "engine/res/res_mgr.h"
+#include "engine/script/vorn_tokenizer.h"
+#include "engine/sound/ogg_decoder.h"
+#include "engine/sound/wav_reader.h"
+#include "platform/platform.h"
 #include "tools/datagen/file_util.h"
-#include "tools/datagen/script_reader.h"
 
 namespace datagen {
 
@@ -15,56 +25,166 @@ namespace {
 constexpr size_t kNameField = 31;     // char[32]
 constexpr size_t kVafFileField = 63;  // char[64]
 constexpr size_t kMusicNameField = 11;
-constexpr size_t kTextField = 1023;
 constexpr size_t kMaxMusic = 28;
 constexpr size_t kMaxSound = 252;
 constexpr size_t kHostNameMax = 255;
 
-uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+const char* ResKindName(int kind) {
+  switch (kind) {
+    case RES_KIND_TEXTURE: return "TEXTURE";
+    case RES_KIND_SPRITE: return "SPRITE";
+    case RES_KIND_ANIMATION: return "ANIMATION";
+    case RES_KIND_VAF: return "VAF";
+    case RES_KIND_FONT: return "FONT";
+    case RES_KIND_SOUND: return "SOUND";
+    case RES_KIND_MUSIC: return "MUSIC";
+    case RES_KIND_TEXT: return "TEXT";
+    default: return "?";
+  }
 }
-uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
 
-bool PngSize(const std::string& path, int* w, int* h) {
-  std::vector<uint8_t> b;
-  if (!ReadWholeFile(path, &b) || b.size() < 24 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return false;
+int ResKindFromName(const std::string& name) {
+  for (int k : {RES_KIND_TEXTURE, RES_KIND_SPRITE, RES_KIND_ANIMATION, RES_KIND_VAF, RES_KIND_FONT, RES_KIND_SOUND,
+                RES_KIND_MUSIC, RES_KIND_TEXT})
+    if (name == ResKindName(k)) return k;
+  return 0;
+}
+
+// One declaration as the engine read it: its entry's values, and the tokens
+// behind its name and text values as written.
+struct Declaration {
+  int kind = 0;
+  std::string name;  // the whole token (the entry's field may hold it cut)
+  int nameTokenKind = 0;
+  bool nameQuoted = false;
+  std::string script;  // the script it was declared in
+  int line = 0;
+  std::string file;     // FILENAME, whole
+  std::string texture;  // TEXTURE of a sprite or animation, whole
+  float rect[4] = {0, 0, 0, 0};
+  int frames = 1;
+  std::string text;  // a TEXT's string
+  bool textQuoted = false;
+  // Name-like values whose token did not read as written (a keyword or a
+  // number where a name was meant), as "KEY value" strings.
+  std::vector<std::string> unsafeValues;
+  int entry = -1;  // the resource manager's entry
+};
+
+// The run directory's packs attached to the engine as the game attaches
+// them, and the resource script read by the engine's resource manager.
+class EngineReader final : public vornResScriptListener {
+ public:
+  explicit EngineReader(const std::string& runDir) {
+    // The packs and the script reader only: no window system, clock or device.
+    platform::Install(&m_noServices);
+    m_engine = AcquireEngine(1);
+    m_engine->AddPack(runDir.c_str(), false);
+    for (const char* folder : kPackFolders) {
+      // A folder, or an archive in its place.
+      const std::string path = JoinPath(runDir, folder);
+      if (IsDirectory(path) || FileExists(path)) m_engine->AddPack(path.c_str(), false);
+    }
+  }
+  ~EngineReader() override {
+    m_mgr.reset();
+    m_engine->DropAllPacks();
+    m_engine->Release();
+    platform::Install(nullptr);
+  }
+  EngineReader(const EngineReader&) = delete;
+  EngineReader& operator=(const EngineReader&) = delete;
+
+  // The script and its includes; a script no pack holds goes to errors.
+  std::vector<Declaration> ReadScript(const std::string& name, std::vector<std::string>* errors) {
+    m_errors = errors;
+    m_decls.clear();
+    m_mgr = std::make_unique<vornResMgr>();
+    m_mgr->SetListener(this);
+    m_mgr->LoadScript(name.c_str());
+    m_mgr->SetListener(nullptr);
+    for (Declaration& d : m_decls) {
+      const RES_ITEM* e = m_mgr->Entry(d.entry);
+      if (!e) continue;
+      d.kind = e->kind;
+      if (e->kind == RES_KIND_SPRITE || e->kind == RES_KIND_ANIMATION) {
+        const auto* s = static_cast<const RES_SPRITE*>(e);
+        d.rect[0] = s->rectX, d.rect[1] = s->rectY, d.rect[2] = s->rectW, d.rect[3] = s->rectH;
+      }
+      if (e->kind == RES_KIND_ANIMATION) d.frames = static_cast<const RES_ANIMATION*>(e)->frames;
+    }
+    return m_decls;
+  }
+
+  // A data file as the game's packs give it; false when no pack holds it.
+  bool ReadFile(const std::string& name, std::vector<uint8_t>* out) {
+    int size = 0;
+    char* buf = m_engine->ReadPackFile(name.c_str(), &size);
+    if (!buf) return false;
+    if (out) out->assign(buf, buf + size);
+    m_engine->FreePackFile(buf);
+    return true;
+  }
+
+  void OnScript(const char* fileName, bool found) override {
+    if (!found) m_errors->push_back(std::string("script '") + fileName + "' is not in any pack");
+  }
+  void OnName(vornTokenKind, const vornTokenizer& t) override {
+    Declaration d;
+    d.name = t.Text();
+    d.nameTokenKind = t.Kind();
+    d.nameQuoted = t.Quoted();
+    d.script = t.SourceName() ? t.SourceName() : "";
+    d.line = t.Line();
+    d.entry = m_mgr->EntryCount();
+    m_decls.push_back(d);
+  }
+  void OnTextValue(vornTokenKind key, const vornTokenizer& t) override {
+    if (m_decls.empty()) return;
+    Declaration& d = m_decls.back();
+    const bool asWritten = t.Quoted() || t.Kind() == VORN_TOK_WORD;
+    if (key == VORN_TOK_TEXT) {
+      d.text = t.Text();
+      d.textQuoted = t.Quoted();
+      return;
+    }
+    const char* keyName = key == VORN_TOK_FILENAME ? "FILENAME" : "TEXTURE";
+    (key == VORN_TOK_FILENAME ? d.file : d.texture) = t.Text();
+    if (!asWritten) d.unsafeValues.push_back(std::string(keyName) + " " + t.Text());
+  }
+
+ private:
+  platform::Services m_noServices;
+  c_VORN* m_engine = nullptr;
+  std::unique_ptr<vornResMgr> m_mgr;
+  std::vector<Declaration> m_decls;
+  std::vector<std::string>* m_errors = nullptr;
+};
+
+// A texture's image size from its PNG header; false when it is not a PNG.
+bool PngSize(const std::vector<uint8_t>& b, int* w, int* h) {
+  if (b.size() < 24 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return false;
   *w = static_cast<int>((b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19]);
   *h = static_cast<int>((b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23]);
   return true;
 }
 
-// What a sound file holds, as the engine's loaders would take it.
-std::string CheckSoundFile(const std::string& path) {
-  std::vector<uint8_t> b;
-  if (!ReadWholeFile(path, &b)) return "cannot be read";
+// What a sound file holds, as the engine's own readers take it.
+std::string CheckSoundFile(const std::vector<uint8_t>& b) {
   if (b.size() >= 4 && b[0] == 'R' && b[1] == 'I' && b[2] == 'F' && b[3] == 'F') {
-    if (b.size() < 44 || std::string(b.begin() + 8, b.begin() + 16) != "WAVEfmt " ||
-        std::string(b.begin() + 36, b.begin() + 40) != "data")
-      return "is not a WAV with the bare 44-byte header";
-    unsigned ch = U16(b, 22), bits = U16(b, 34), rate = U32(b, 24), size = U32(b, 40);
-    if (ch < 1 || ch > 2 || (bits != 8 && bits != 16)) return "has a WAV format the engine refuses";
-    if (size > b.size() - 44) return "has a WAV data size beyond the file";
-    if (rate == 0 || size / (ch * bits / 8) < rate / 4) return "is shorter than 0.25 s";
+    vornWavInfo wav;
+    if (!ReadWavHeader(b.data(), b.size(), &wav))
+      return "is not a WAV the engine reads (the bare 44-byte header, PCM of 8 or 16 bits, 1 or 2 channels)";
+    const uint32_t frame = static_cast<uint32_t>(wav.channels * wav.bitsPerSample / 8);
+    if (wav.rate <= 0 || wav.dataSize / frame < static_cast<uint32_t>(wav.rate) / 4) return "is shorter than 0.25 s";
     return "";
   }
   if (b.size() >= 4 && b[0] == 'O' && b[1] == 'g' && b[2] == 'g' && b[3] == 'S') {
-    if (b.size() < 27) return "is a cut Ogg file";
-    size_t segs = b[26];
-    size_t packet = 27 + segs;
-    if (b.size() < packet + 16 || b[packet] != 1 || std::string(b.begin() + packet + 1, b.begin() + packet + 7) != "vorbis")
-      return "is not Ogg Vorbis";
-    unsigned ch = b[packet + 11];
-    uint32_t rate = U32(b, packet + 12);
-    if (ch < 1 || ch > 2) return "has " + std::to_string(ch) + " channels (1 or 2 allowed)";
-    // The last page's granule position is the length in samples.
-    for (size_t at = b.size() - 4; at-- > 0;) {
-      if (b[at] == 'O' && b[at + 1] == 'g' && b[at + 2] == 'g' && b[at + 3] == 'S' && at + 14 <= b.size()) {
-        uint64_t granule = U32(b, at + 6) | (static_cast<uint64_t>(U32(b, at + 10)) << 32);
-        if (rate == 0 || granule * 4 < rate) return "is shorter than 0.25 s";
-        return "";
-      }
-    }
-    return "has no last page";
+    vornOggDecoder ogg;
+    if (!ogg.Open(b.data(), b.size())) return "is not Ogg Vorbis of 1 or 2 channels";
+    if (ogg.Rate() <= 0 || uint64_t{ogg.LengthInSamples()} * 4 < static_cast<uint64_t>(ogg.Rate()))
+      return "is shorter than 0.25 s";
+    return "";
   }
   return "is neither WAV nor Ogg";
 }
@@ -93,9 +213,9 @@ std::string Unescape(const std::string& lit) {
 void ScanSources(const std::string& dir, std::set<std::pair<int, std::string>>* names,
                  std::set<std::string>* files) {
   static const std::pair<const char*, int> calls[] = {
-      {"GetTexture", kResTexture}, {"GetSprite", kResSprite}, {"GetAnimation", kResAnimation},
-      {"GetVAF", kResVaf},         {"GetFont", kResFont},     {"GetSound", kResSound},
-      {"GetMusic", kResMusic},     {"GetText", kResText},     {"PlayStreamOnce", -1},
+      {"GetTexture", RES_KIND_TEXTURE}, {"GetSprite", RES_KIND_SPRITE}, {"GetAnimation", RES_KIND_ANIMATION},
+      {"GetVAF", RES_KIND_VAF},         {"GetFont", RES_KIND_FONT},     {"GetSound", RES_KIND_SOUND},
+      {"GetMusic", RES_KIND_MUSIC},     {"GetText", RES_KIND_TEXT},     {"PlayStreamOnce", -1},
   };
   for (const std::string& rel : ListFilesBelow(dir)) {
     if (rel.size() < 3) continue;
@@ -134,8 +254,8 @@ std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
   auto fail = [&](const std::string& s) { problems.push_back(s); };
 
   if (!FileExists(JoinPath(in.runDir, "GameName.txt"))) fail("GameName.txt is missing");
-  std::vector<Declaration> decls;
-  ReadResourceScript(in.runDir, in.script, &decls, &problems);
+  EngineReader packs(in.runDir);
+  const std::vector<Declaration> decls = packs.ReadScript(in.script, &problems);
 
   // Names and their fields.
   std::map<std::pair<int, uint32_t>, const Declaration*> byHash;
@@ -147,10 +267,10 @@ std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
     if (!d.nameQuoted && d.nameTokenKind != VORN_TOK_WORD)
       fail(where + ": the name is not safe for the tokenizer (it reads as a keyword or number; quote it or rename)");
     if (d.name.size() > kNameField) fail(where + ": the name is longer than 31 characters");
-    if (d.kind == kResMusic && d.name.size() > kMusicNameField) fail(where + ": a music name has at most 11 characters");
+    if (d.kind == RES_KIND_MUSIC && d.name.size() > kMusicNameField) fail(where + ": a music name has at most 11 characters");
     for (const std::string& v : d.unsafeValues)
       fail(where + ": the value of " + v + " is not safe for the tokenizer (quote it)");
-    auto [it, fresh] = byHash.insert({{d.kind, HashResourceName(d.name)}, &d});
+    auto [it, fresh] = byHash.insert({{d.kind, HashResourceName(d.name.c_str())}, &d});
     if (!fresh) {
       const Declaration& first = *it->second;
       if (first.name == d.name)
@@ -159,12 +279,11 @@ std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
         fail(where + ": shares its hash with '" + first.name + "' (" + first.script + ":" +
              std::to_string(first.line) + "); only the first is ever found");
     }
-    if (d.kind == kResTexture) textureNames.insert(d.name);
-    if (d.kind == kResMusic) ++music;
-    if (d.kind == kResSound) ++sound;
-    if (d.kind == kResText) {
+    if (d.kind == RES_KIND_TEXTURE) textureNames.insert(d.name);
+    if (d.kind == RES_KIND_MUSIC) ++music;
+    if (d.kind == RES_KIND_SOUND) ++sound;
+    if (d.kind == RES_KIND_TEXT) {
       if (!d.textQuoted) fail(where + ": the text is not a quoted string");
-      if (d.text.size() > kTextField) fail(where + ": the text is longer than 1,023 characters");
     }
   }
   if (music > kMaxMusic) fail("more than 28 MUSIC declarations");
@@ -173,54 +292,53 @@ std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
   // Files and the textures sprites draw from.
   std::map<std::string, std::string> textureFiles;
   for (const Declaration& d : decls)
-    if (d.kind == kResTexture && !textureFiles.count(d.name)) textureFiles[d.name] = d.file;
+    if (d.kind == RES_KIND_TEXTURE && !textureFiles.count(d.name)) textureFiles[d.name] = d.file;
   for (const Declaration& d : decls) {
     std::string where = d.script + ":" + std::to_string(d.line) + ": " + ResKindName(d.kind) + " '" + d.name + "'";
-    bool hasFile = d.kind == kResTexture || d.kind == kResSound || d.kind == kResMusic || d.kind == kResFont ||
-                   d.kind == kResVaf;
+    bool hasFile = d.kind == RES_KIND_TEXTURE || d.kind == RES_KIND_SOUND || d.kind == RES_KIND_MUSIC || d.kind == RES_KIND_FONT ||
+                   d.kind == RES_KIND_VAF;
     if (hasFile) {
-      size_t field = d.kind == kResVaf ? kVafFileField : kNameField;
+      size_t field = d.kind == RES_KIND_VAF ? kVafFileField : kNameField;
       if (d.file.empty()) {
         fail(where + ": no FILENAME");
         continue;
       }
       if (d.file.size() > field) fail(where + ": the file name '" + d.file + "' is longer than its field");
       if (HasUpper(d.file)) fail(where + ": the file name '" + d.file + "' is not lower-case");
-      std::string path = FindInPacks(in.runDir, d.file);
-      if (path.empty()) {
+      std::vector<uint8_t> bytes;
+      if (!packs.ReadFile(d.file, &bytes)) {
         fail(where + ": its file '" + d.file + "' is in no pack");
         continue;
       }
-      if (d.kind == kResSound || d.kind == kResMusic) {
-        std::string why = CheckSoundFile(path);
+      if (d.kind == RES_KIND_SOUND || d.kind == RES_KIND_MUSIC) {
+        std::string why = CheckSoundFile(bytes);
         if (!why.empty()) fail(where + ": '" + d.file + "' " + why);
       }
-      if (d.kind == kResFont) {
-        std::vector<uint8_t> b;
-        ReadWholeFile(path, &b);
-        if (b.size() != 12 + 256 * 24 || b[0] != 'V' || b[1] != 'F' || b[2] != 'N' || b[3] != 'T')
+      if (d.kind == RES_KIND_FONT) {
+        vornVfntFile glyphs;
+        if (bytes.size() != kVfntFileSize || !ReadVfntFile(bytes.data(), bytes.size(), &glyphs))
           fail(where + ": '" + d.file + "' is not a VFNT glyph file");
-        std::string page = d.file.substr(0, d.file.rfind('.')) + ".png";
-        if (FindInPacks(in.runDir, page).empty()) fail(where + ": its page '" + page + "' is in no pack");
+        const std::string page = VfntTextureName(d.file);
+        if (!packs.ReadFile(page, nullptr)) fail(where + ": its page '" + page + "' is in no pack");
       }
     }
-    if (d.kind == kResSprite || d.kind == kResAnimation) {
+    if (d.kind == RES_KIND_SPRITE || d.kind == RES_KIND_ANIMATION) {
       if (d.texture.empty() || !textureFiles.count(d.texture)) {
         fail(where + ": its texture '" + d.texture + "' is not declared");
         continue;
       }
       if (d.texture.size() > kNameField) fail(where + ": the texture name is longer than 31 characters");
-      std::string path = FindInPacks(in.runDir, textureFiles[d.texture]);
+      std::vector<uint8_t> image;
       int iw = 0, ih = 0;
-      if (path.empty() || !PngSize(path, &iw, &ih)) continue;  // reported with the texture
+      if (!packs.ReadFile(textureFiles[d.texture], &image) || !PngSize(image, &iw, &ih)) continue;  // reported with the texture
       float x = d.rect[0], y = d.rect[1], w = d.rect[2], h = d.rect[3];
       if (w < 1 || h < 1) {
         fail(where + ": an empty RECT");
         continue;
       }
-      if (d.kind == kResAnimation && d.frames < 1) fail(where + ": FRAMES below 1");
+      if (d.kind == RES_KIND_ANIMATION && d.frames < 1) fail(where + ": FRAMES below 1");
       // The last frame's place, by the animation's row rule.
-      int n = d.kind == kResAnimation ? std::max(1, d.frames) - 1 : 0;
+      int n = d.kind == RES_KIND_ANIMATION ? std::max(1, d.frames) - 1 : 0;
       float fx = x + n * w, fy = y;
       if (fx > iw - w) {
         int columns = static_cast<int>(iw / w);
@@ -282,7 +400,7 @@ std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
     if (!declared.count({kind, name}))
       fail(std::string(ResKindName(kind)) + " '" + name + "' is looked up by the code but not declared");
   for (const std::string& f : wantedFiles)
-    if (FindInPacks(in.runDir, f).empty()) fail("file '" + f + "' is read by the code but is in no pack");
+    if (!packs.ReadFile(f, nullptr)) fail("file '" + f + "' is read by the code but is in no pack");
 
   // Host names: lower-case (the packs look names up lower-cased) and short enough.
   for (const std::string& rel : ListFilesBelow(in.runDir)) {
