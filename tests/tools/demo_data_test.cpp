@@ -43,6 +43,9 @@ std::vector<uint8_t> Bytes(const fs::path& p) {
 class DemoDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifndef NEREON_DEMO_DATA
+    GTEST_SKIP() << "this build makes no demo data";
+#endif
     for (const char* dir : {"run", "run-folders"}) {
       fs::path candidate = fs::path(NEREON_BINARY_DIR) / dir;
       if (fs::is_directory(candidate / "data")) {
@@ -137,7 +140,7 @@ class FishModelTest : public DemoDataTest {
  protected:
   void SetUp() override {
     DemoDataTest::SetUp();
-    if (HasFatalFailure()) return;
+    if (HasFatalFailure() || IsSkipped()) return;
     fake.AddFile("fish1.vbm", Bytes(Run() / "data" / "fish1.vbm"));
     fake.AddTextureFile("fish\\fish1.png", 256, 128);
     ASSERT_TRUE(model.Load("fish1.vbm"));
