@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/pack/pack_paths.h"
 #include "tools/datagen/file_util.h"
 #include "tools/datagen/image_recipes.h"
 #include "tools/datagen/paint.h"
@@ -201,8 +202,7 @@ bool MakeModels(const std::vector<RecipeLine>& recipes, const std::string& outRo
     written->push_back(r.args[0]);
 
     // The data name's backslashes separate the image pack's folders.
-    std::string skinFile = "image/" + skin;
-    std::replace(skinFile.begin(), skinFile.end(), '\\', '/');
+    const std::string skinFile = "image/" + HostPath(skin);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
     DrawFishSkin(cr, w, h, shape, r.Color("body", palette::kCoral), r.Color("band", palette::kPearl),
