@@ -3,9 +3,10 @@
 // materials, groups, faces, vertices, bones (each followed by its keys).
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+
+#include "engine/util/byte_io.h"
 
 namespace vbm {
 
@@ -64,22 +65,14 @@ constexpr size_t kKeyPosition = 16;
 // The engine's triangle batch holds this many faces; a group should keep to it.
 constexpr int kGroupFaceLimit = 3333;
 
-inline uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline uint32_t GetU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-inline int32_t GetI32(const uint8_t* p) { return static_cast<int32_t>(GetU32(p)); }
-inline float GetF32(const uint8_t* p) { return std::bit_cast<float>(GetU32(p)); }
-
-inline void PutU16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-inline void PutI32(uint8_t* p, int32_t v) { PutU32(p, static_cast<uint32_t>(v)); }
-inline void PutF32(uint8_t* p, float v) { PutU32(p, std::bit_cast<uint32_t>(v)); }
+// The format's fields are the engine's little-endian ones.
+using vorn::GetI32;
+using vorn::GetF32;
+using vorn::GetU16;
+using vorn::GetU32;
+using vorn::PutF32;
+using vorn::PutI32;
+using vorn::PutU16;
+using vorn::PutU32;
 
 }  // namespace vbm

@@ -7,31 +7,9 @@
 
 namespace {
 
-// A bounds-checked window on the file image.
-class Cursor {
- public:
-  Cursor(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-  // The next n bytes, or null (and nothing consumed) when fewer remain.
-  const uint8_t* Take(size_t n) {
-    if (n > m_size - m_pos) return nullptr;
-    const uint8_t* p = m_data + m_pos;
-    m_pos += n;
-    return p;
-  }
-  size_t Remaining() const { return m_size - m_pos; }
-
- private:
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t m_pos = 0;
-};
-
 void GetFloats(const uint8_t* p, float* out, size_t n) {
   for (size_t i = 0; i < n; ++i) out[i] = vbm::GetF32(p + 4 * i);
 }
-
-// True when count records of recordSize bytes can still follow.
-bool Fits(const Cursor& c, uint32_t count, size_t recordSize) { return count <= c.Remaining() / recordSize; }
 
 }  // namespace
 
@@ -48,7 +26,7 @@ vbmParseResult vbmModel::ParseBuffer(const uint8_t* data, size_t size) {
 
 vbmParseResult vbmModel::ReadSections(const uint8_t* data, size_t size) {
   constexpr vbmParseResult kBad = vbmParseResult::Malformed;
-  Cursor c(data, size);
+  vorn::ByteCursor c(data, size);
   const uint8_t* h = c.Take(vbm::kHeaderSize);
   const float fileFps = vbm::GetF32(h + vbm::kHeaderFps);
   m_fps = fileFps < 1.0f ? 1.0f : fileFps;
@@ -59,7 +37,7 @@ vbmParseResult vbmModel::ReadSections(const uint8_t* data, size_t size) {
   const uint32_t vertexCount = vbm::GetU32(h + vbm::kHeaderVertexCount);
   const uint32_t boneCount = vbm::GetU32(h + vbm::kHeaderBoneCount);
 
-  if (!Fits(c, materialCount, vbm::kMaterialSize)) return kBad;
+  if (!c.Fits(materialCount, vbm::kMaterialSize)) return kBad;
   m_materials.resize(materialCount);
   for (vbmMaterial& m : m_materials) {
     const uint8_t* p = c.Take(vbm::kMaterialSize);
@@ -82,7 +60,7 @@ vbmParseResult vbmModel::ReadSections(const uint8_t* data, size_t size) {
     m.texture = nullptr;
   }
 
-  if (!Fits(c, groupCount, vbm::kGroupHeaderSize)) return kBad;
+  if (!c.Fits(groupCount, vbm::kGroupHeaderSize)) return kBad;
   m_groups.resize(groupCount);
   for (vbmGroup& g : m_groups) {
     const uint8_t* p = c.Take(vbm::kGroupHeaderSize);
@@ -99,7 +77,7 @@ vbmParseResult vbmModel::ReadSections(const uint8_t* data, size_t size) {
     }
   }
 
-  if (!Fits(c, faceCount, vbm::kFaceSize)) return kBad;
+  if (!c.Fits(faceCount, vbm::kFaceSize)) return kBad;
   m_faces.resize(faceCount);
   for (vbmFace& f : m_faces) {
     const uint8_t* p = c.Take(vbm::kFaceSize);
@@ -113,7 +91,7 @@ vbmParseResult vbmModel::ReadSections(const uint8_t* data, size_t size) {
     GetFloats(p + vbm::kFaceV, f.v, 3);
   }
 
-  if (!Fits(c, vertexCount, vbm::kVertexSize)) return kBad;
+  if (!c.Fits(vertexCount, vbm::kVertexSize)) return kBad;
   m_vertices.resize(vertexCount);
   for (vbmVertex& v : m_vertices) {
     const uint8_t* p = c.Take(vbm::kVertexSize);
@@ -124,7 +102,7 @@ vbmParseResult vbmModel::ReadSections(const uint8_t* data, size_t size) {
     for (int i = 0; i < 4; ++i) v.bones[i] = static_cast<int8_t>(p[vbm::kVertexBones + i]);
   }
 
-  if (!Fits(c, boneCount, vbm::kBoneHeaderSize)) return kBad;
+  if (!c.Fits(boneCount, vbm::kBoneHeaderSize)) return kBad;
   m_bones.resize(boneCount);
   for (uint32_t b = 0; b < boneCount; ++b) {
     vbmBone& bone = m_bones[b];
@@ -136,7 +114,7 @@ vbmParseResult vbmModel::ReadSections(const uint8_t* data, size_t size) {
     GetFloats(p + vbm::kBoneRotation, bone.rotation, 3);
     GetFloats(p + vbm::kBonePosition, bone.position, 3);
     const uint16_t keyCount = vbm::GetU16(p + vbm::kBoneKeyCount);
-    if (!Fits(c, keyCount, vbm::kKeySize)) return kBad;
+    if (!c.Fits(keyCount, vbm::kKeySize)) return kBad;
     bone.keys.resize(keyCount);
     for (vbmKey& k : bone.keys) {
       const uint8_t* kp = c.Take(vbm::kKeySize);

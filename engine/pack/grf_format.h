@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/util/byte_io.h"
+
 enum GrfMethod : uint32_t {
   kGrfZlib = 0,   // zlib stream (compress2 / uncompress)
   kGrfUcl = 1,    // UCL NRV2B
@@ -50,17 +52,9 @@ struct GrfEntry {
   uint32_t packedSize = 0;  // 0: stored unpacked
 };
 
-inline uint32_t GrfLoad32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
-inline void GrfStore32(unsigned char* p, uint32_t v) {
-  p[0] = static_cast<unsigned char>(v);
-  p[1] = static_cast<unsigned char>(v >> 8);
-  p[2] = static_cast<unsigned char>(v >> 16);
-  p[3] = static_cast<unsigned char>(v >> 24);
-}
+// Every field of the format is one of the engine's little-endian words.
+inline constexpr auto& GrfLoad32 = vorn::GetU32;
+inline constexpr auto& GrfStore32 = vorn::PutU32;
 
 namespace grf_detail {
 inline constexpr uint32_t kScrambleXor = 0x6D2B79F5u;

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/particles/binary_io.h"
+#include "engine/particles/file_reader.h"
+#include "engine/util/byte_io.h"
 
 const int kEffectCurveOrder11[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 14, 13, 15,
                                      16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
@@ -53,7 +54,7 @@ int32_t TruncateToInt(double d) {
 
 void ReadName(vornFileReader& reader, char* name) {
   uint8_t length = 0;
-  ReadField(reader, length);
+  reader.ReadField(length);
   const uint32_t kept = length < kEffectNameLength - 1 ? length : kEffectNameLength - 1;
   reader.Read(name, kept);
   name[kept] = '\0';
@@ -79,13 +80,13 @@ void ReadEffectCurve(vornFileReader& reader, int version, bool colour, double sc
   c->perParticle = 0;
   c->count = 1;
   if (version != 10 && version != 11) return;
-  ReadField(reader, c->perParticle);
-  ReadField(reader, c->count);
+  reader.ReadField(c->perParticle);
+  reader.ReadField(c->count);
   const int stored = c->count < kEffectCurveKeys ? c->count : kEffectCurveKeys;
   for (int i = 0; i < c->count; ++i) {
     if (version == 10) {
-      ReadField(reader, scratch[0]);
-      ReadField(reader, scratch[1]);
+      reader.ReadField(scratch[0]);
+      reader.ReadField(scratch[1]);
       if (i >= stored) continue;
       if (colour) {
         c->SetColorAt(i, TruncateToInt(scratch[0]));
@@ -94,8 +95,8 @@ void ReadEffectCurve(vornFileReader& reader, int version, bool colour, double sc
       }
       c->keys[i].time = NarrowToFloat(scratch[1]);
     } else if (i < stored) {
-      ReadField(reader, c->keys[i].value);
-      ReadField(reader, c->keys[i].time);
+      reader.ReadField(c->keys[i].value);
+      reader.ReadField(c->keys[i].time);
     } else {
       reader.Skip(8);  // keys past the 50th are passed over
     }
@@ -112,12 +113,12 @@ bool ReadEffectDefinition(vornFileReader& reader, vornEffectDefinition* def) {
   reader.Read(magic, 4);
   if (std::memcmp(magic, "PSFV", 4) != 0) return false;
   uint16_t version = 0;
-  ReadField(reader, version);
-  VisitHeader(*def, [&](auto& field) { ReadField(reader, field); });
+  reader.ReadField(version);
+  VisitHeader(*def, [&](auto& field) { reader.ReadField(field); });
   if (version == 10) {
     def->angleSteps = 0;
   } else {
-    ReadField(reader, def->angleSteps);
+    reader.ReadField(def->angleSteps);
   }
   double scratch[2] = {0.0, 0.0};
   if (version == 11) {
@@ -134,9 +135,9 @@ bool ReadEffectDefinition(vornFileReader& reader, vornEffectDefinition* def) {
 
 void WriteEffectDefinition(const vornEffectDefinition& def, uint16_t version, std::vector<uint8_t>* out) {
   out->insert(out->end(), {'P', 'S', 'F', 'V'});
-  WriteField(out, version);
-  VisitHeader(def, [&](const auto& field) { WriteField(out, field); });
-  if (version != 10) WriteField(out, def.angleSteps);
+  vorn::AppendLE(out, version);
+  VisitHeader(def, [&](const auto& field) { vorn::AppendLE(out, field); });
+  if (version != 10) vorn::AppendLE(out, def.angleSteps);
   auto writeCurve = [&](int id) {
     const vornEffectCurve& c = def.curves[id];
     const uint8_t count = c.count < kEffectCurveKeys ? c.count : kEffectCurveKeys;
@@ -145,11 +146,11 @@ void WriteEffectDefinition(const vornEffectDefinition& def, uint16_t version, st
     for (int i = 0; i < count; ++i) {
       if (version == 10) {
         const double value = id == CURVE_COLOR ? static_cast<double>(c.ColorAt(i)) : c.keys[i].value;
-        WriteField(out, value);
-        WriteField(out, static_cast<double>(c.keys[i].time));
+        vorn::AppendLE(out, value);
+        vorn::AppendLE(out, static_cast<double>(c.keys[i].time));
       } else {
-        WriteField(out, c.keys[i].value);
-        WriteField(out, c.keys[i].time);
+        vorn::AppendLE(out, c.keys[i].value);
+        vorn::AppendLE(out, c.keys[i].time);
       }
     }
   };

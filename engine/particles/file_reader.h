@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/c_vorn.h"
+#include "engine/util/byte_io.h"
 
 class vornFileReader : public vornBasic {
  public:
@@ -24,6 +25,15 @@ class vornFileReader : public vornBasic {
   uint32_t Read(void* dest, uint32_t n);
   // Passes over n bytes as Read would, copying nothing.
   void Skip(uint32_t n);
+  // Reads one little-endian field; those of its bytes that lie past the end
+  // of the file keep what the field held.
+  template <class T>
+  void ReadField(T& field) {
+    uint8_t bytes[sizeof(T)];
+    vorn::PutLE(bytes, field);
+    Read(bytes, sizeof(T));
+    field = vorn::GetLE<T>(bytes);
+  }
 
   bool IsOpen() const { return m_buffer != nullptr; }
   uint32_t Size() const { return m_size; }

@@ -1,6 +1,8 @@
 #include "engine/particles/particle_params.h"
 
-#include "engine/particles/binary_io.h"
+#include <type_traits>
+
+#include "engine/util/byte_io.h"
 
 namespace {
 
@@ -48,7 +50,9 @@ bool ReadParticleParams(const uint8_t* data, size_t size, vornParticleParams* pa
   *params = vornParticleParams();
   params->sprite = sprite;
   if (!data || size < kParticleParamsSize) return false;
-  VisitParams(*params, [&](size_t offset, auto& field) { GetAt(data, size, offset, &field); });
+  VisitParams(*params, [&](size_t offset, auto& field) {
+    field = vorn::GetLE<std::remove_reference_t<decltype(field)>>(data + offset);
+  });
   return true;
 }
 
@@ -56,5 +60,5 @@ void WriteParticleParams(const vornParticleParams& params, std::vector<uint8_t>*
   const size_t base = out->size();
   out->resize(base + kParticleParamsSize, 0);
   uint8_t* block = out->data() + base;
-  VisitParams(params, [&](size_t offset, const auto& field) { PutAt(block, kParticleParamsSize, offset, field); });
+  VisitParams(params, [&](size_t offset, const auto& field) { vorn::PutLE(block + offset, field); });
 }

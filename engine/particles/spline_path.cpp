@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/particles/binary_io.h"
+#include "engine/particles/file_reader.h"
+#include "engine/util/byte_io.h"
 
 namespace {
 
@@ -23,25 +24,25 @@ int32_t Relative(int32_t p, int32_t origin) {
 bool ReadSplinePath(vornFileReader& reader, vornSpline* spline) {
   spline->Clear();
   uint32_t samples = spline->samplesPerSegment;
-  ReadField(reader, samples);
+  reader.ReadField(samples);
   if (samples == 0 || samples > kMaxPathSamplesPerSegment) return false;
   spline->samplesPerSegment = samples;
   uint8_t closed = spline->closed ? 1 : 0;
-  ReadField(reader, closed);
+  reader.ReadField(closed);
   spline->closed = closed != 0;
   float ox = 0.0f, oy = 0.0f;
-  ReadField(reader, ox);
-  ReadField(reader, oy);
+  reader.ReadField(ox);
+  reader.ReadField(oy);
   const int32_t originX = TruncateOrigin(ox);
   const int32_t originY = TruncateOrigin(oy);
   std::vector<vornSpline::Point> points;
   vornSpline::Point p{0, 0};
-  ReadField(reader, p.x);
-  ReadField(reader, p.y);
+  reader.ReadField(p.x);
+  reader.ReadField(p.y);
   while (!reader.PastEnd() && points.size() < kMaxPathPoints) {
     points.push_back({Relative(p.x, originX), Relative(p.y, originY)});
-    ReadField(reader, p.x);
-    ReadField(reader, p.y);
+    reader.ReadField(p.x);
+    reader.ReadField(p.y);
   }
   // One rebuild for the whole path: the same spline as a rebuild per point.
   spline->AddPoints(points.data(), points.size());
@@ -49,12 +50,12 @@ bool ReadSplinePath(vornFileReader& reader, vornSpline* spline) {
 }
 
 void WriteSplinePath(const vornSplinePath& path, std::vector<uint8_t>* out) {
-  WriteField(out, path.samplesPerSegment);
+  vorn::AppendLE(out, path.samplesPerSegment);
   out->push_back(path.closed ? 1 : 0);
-  WriteField(out, path.originX);
-  WriteField(out, path.originY);
+  vorn::AppendLE(out, path.originX);
+  vorn::AppendLE(out, path.originY);
   for (const vornSpline::Point& p : path.points) {
-    WriteField(out, p.x);
-    WriteField(out, p.y);
+    vorn::AppendLE(out, p.x);
+    vorn::AppendLE(out, p.y);
   }
 }

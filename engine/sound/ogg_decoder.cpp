@@ -6,6 +6,8 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
+#include "engine/util/byte_io.h"
+
 namespace {
 
 // A whole-decoded sample never grows past this (about six minutes of 44.1 kHz
@@ -13,11 +15,6 @@ namespace {
 constexpr size_t kMaxWholeValues = size_t{1} << 25;
 constexpr size_t kMaxReservedValues = size_t{1} << 20;
 constexpr int kChunkValues = 8192;
-
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
 
 constexpr size_t kPageHeader = 27;
 
@@ -61,23 +58,15 @@ bool CommentHeaderFits(const uint8_t* data, size_t size) {
     // An unfinished packet uses up its page; the rest of a page the decoder
     // never reads past a finished one.
   }
-  const size_t n = packet.size();
-  size_t at = 7;
-  if (n < at + 4 || packet[0] != 3 || std::memcmp(&packet[1], "vorbis", 6) != 0) return false;
-  const uint32_t vendor = Le32(&packet[at]);
-  at += 4;
-  if (vendor > n - at) return false;
-  at += vendor;
-  if (n - at < 4) return false;
-  const uint32_t comments = Le32(&packet[at]);
-  at += 4;
-  if (comments > (n - at) / 4) return false;
+  if (packet.size() < 7 || packet[0] != 3 || std::memcmp(&packet[1], "vorbis", 6) != 0) return false;
+  vorn::ByteCursor c(packet.data(), packet.size());
+  c.Take(7);
+  uint32_t vendor = 0;
+  uint32_t comments = 0;
+  if (!c.Get(&vendor) || !c.Take(vendor) || !c.Get(&comments) || !c.Fits(comments, 4)) return false;
   for (uint32_t i = 0; i < comments; ++i) {
-    if (n - at < 4) return false;
-    const uint32_t len = Le32(&packet[at]);
-    at += 4;
-    if (len > n - at) return false;
-    at += len;
+    uint32_t len = 0;
+    if (!c.Get(&len) || !c.Take(len)) return false;
   }
   return true;
 }
