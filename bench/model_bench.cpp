@@ -3,14 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/core/vorn_impl.h"
 #include "engine/model/vbm_model.h"
 #include "engine/model/vbm_writer.h"
+#include "platform/headless/headless_services.h"
 #include "platform/headless/recording_device.h"
 #include "platform/platform.h"
-#include "platform/window.h"
 
 namespace {
 
@@ -133,20 +134,6 @@ void BM_SkinEveryVertex(benchmark::State& state) {
 }
 BENCHMARK(BM_SkinEveryVertex);
 
-class StillWindow final : public platform::Window {
- public:
-  void* NativeHandle() override { return nullptr; }
-  void GetDrawableSize(int* w, int* h) override { *w = 1024, *h = 768; }
-  void SetTitle(const char*) override {}
-  void SetIcon(int) override {}
-  void SetFullscreen(bool, int, int) override {}
-  void ShowCursor(bool) override {}
-  void WarpMouse(int, int) override {}
-  void CaptureMouse(bool) override {}
-  bool HasMouseFocus() override { return false; }
-  void GetMousePosition(int* x, int* y) override { *x = *y = 0; }
-};
-
 // Posing, skinning and filling the engine's triangle batch, over the
 // recording device (which draws nothing).
 void BM_RenderIntoBatch(benchmark::State& state) {
@@ -155,7 +142,10 @@ void BM_RenderIntoBatch(benchmark::State& state) {
   services.devices = &devices;
   platform::Install(&services);
   auto* vorn = static_cast<VORN_Impl*>(AcquireEngine(1));
-  vorn->m_window = std::make_unique<StillWindow>();
+  platform::WindowDesc still;
+  still.width = 1024;
+  still.height = 768;
+  vorn->m_window = std::make_unique<platform::headless::HeadlessWindow>(still);
   vorn->SetState(VORN_FULLSCREEN, 0);
   if (vorn->CreateDevice()) {
     devices.device->keepVertices = false;

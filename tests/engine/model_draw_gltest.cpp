@@ -1,45 +1,18 @@
 // A posed model drawn through the OpenGL device with the depth test on, read
 // back pixel by pixel (Xvfb and Mesa's software rasteriser).
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
-#include "engine/core/vorn_impl.h"
 #include "engine/draw/raw_device.h"
 #include "engine/model/transform.h"
 #include "engine/model/vbm_model.h"
 #include "engine/model/vbm_writer.h"
 #include "pack_fixture.h"
-#include "platform/gl/gl_device.h"
-#include "platform/window.h"
+#include "support/gl_engine.h"
 #include "support/png_maker.h"
 
 namespace {
-
-class HiddenWindow final : public platform::Window {
- public:
-  HiddenWindow(int w, int h)
-      : m_window(SDL_CreateWindow("model", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)) {}
-  ~HiddenWindow() override {
-    if (m_window) SDL_DestroyWindow(m_window);
-  }
-  void* NativeHandle() override { return m_window; }
-  void GetDrawableSize(int* w, int* h) override { SDL_GL_GetDrawableSize(m_window, w, h); }
-  void SetTitle(const char*) override {}
-  void SetIcon(int) override {}
-  void SetFullscreen(bool, int, int) override {}
-  void ShowCursor(bool) override {}
-  void WarpMouse(int, int) override {}
-  void CaptureMouse(bool) override {}
-  bool HasMouseFocus() override { return false; }
-  void GetMousePosition(int* x, int* y) override { *x = *y = 0; }
-
- private:
-  SDL_Window* m_window;
-};
 
 // A red square near the viewer, bound to a bone that slides it 100 units
 // along x over one second, and a wider blue square further away, unbound.
@@ -88,21 +61,12 @@ TEST(ModelDraw, PosedModelIsDrawnWithDepthAndTextures) {
   pack_test::WriteFile(dir.path() / "red.png", testpng::Make(1, 1, {0xFFFF0000u}));
   pack_test::WriteFile(dir.path() / "blue.png", testpng::Make(1, 1, {0xFF0000FFu}));
 
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
-  platform::Services services;
-  services.devices = &platform::gl::Factory();
-  platform::Install(&services);
-  auto* vorn = static_cast<VORN_Impl*>(AcquireEngine(1));
-  vorn->m_window = std::make_unique<HiddenWindow>(1024, 768);
-  vorn->SetState(VORN_WIDTH, 1024);
-  vorn->SetState(VORN_HEIGHT, 768);
-  vorn->SetState(VORN_DEPTHBUFFER, 1);
-  vorn->SetState(VORN_FULLSCREEN, 0);
-  const bool started = vorn->m_window->NativeHandle() && vorn->CreateDevice();
+  GlEngine g;
+  START_OR_SKIP(g, 1024, 768);
+  VORN_Impl* vorn = g.vorn;
+  ASSERT_TRUE(vorn->AddPack(dir.str().c_str(), false));
   std::vector<uint32_t> px;
-  int width = 0, height = 0;
-  if (started) {
-    ASSERT_TRUE(vorn->AddPack(dir.str().c_str(), false));
+  {
     vbmModel model;
     ASSERT_TRUE(model.Load("squares.vbm"));
     ASSERT_TRUE(vorn->BeginScene(nullptr));
@@ -118,18 +82,12 @@ TEST(ModelDraw, PosedModelIsDrawnWithDepthAndTextures) {
     vorn->GetD3DDevice()->SetWorldTransform(world.GetMatrix().data());
     vorn->SetDepthTest(false);
     vorn->EndScene();
-    vorn->m_device->ReadBackBuffer(&px, &width, &height);
-    vorn->DropPack(dir.str().c_str());
+    px = g.Read();
   }
-  vorn->ReleaseGraphics();
-  vorn->m_window.reset();
-  vorn->Release();
-  platform::Install(nullptr);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (!started) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  vorn->DropPack(dir.str().c_str());
 
-  ASSERT_EQ(width, 1024);
-  auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] & 0xFFFFFFu; };
+  ASSERT_EQ(g.width, 1024);
+  auto at = [&](int x, int y) { return g.At(px, x, y); };
   EXPECT_EQ(at(125, 125), 0x000000u);  // where the red square was in its bind pose
   EXPECT_EQ(at(190, 125), 0x0000FFu);  // blue, left of the red square
   EXPECT_EQ(at(225, 125), 0xFF0000u);  // red in front of the later-drawn blue

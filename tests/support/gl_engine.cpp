@@ -23,7 +23,7 @@ GlEngine::~GlEngine() {
 }
 
 bool GlEngine::Start(int w, int h, bool depth) {
-  vorn->SetState(VORN_SOUND, 0);
+  vorn->SetState(VORN_SOUND, 0);  // only the flag: Initialize opens sound anyway
   vorn->SetState(VORN_WIDTH, w);
   vorn->SetState(VORN_HEIGHT, h);
   vorn->SetState(VORN_DEPTHBUFFER, depth);

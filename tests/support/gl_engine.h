@@ -20,8 +20,8 @@ class GlEngine {
   GlEngine(const GlEngine&) = delete;
   GlEngine& operator=(const GlEngine&) = delete;
 
-  // c_VORN::Initialize without sound, windowed at w x h; false when there is
-  // no OpenGL context here.
+  // c_VORN::Initialize, windowed at w x h; it opens the sound device too
+  // (the null driver under ctest). False when there is no OpenGL context here.
   bool Start(int w, int h, bool depth = true);
   // The back buffer, top row first.
   std::vector<uint32_t> Read();
@@ -34,7 +34,8 @@ class GlEngine {
   int width = 0, height = 0;
 };
 
-#define START_OR_SKIP(engine, w, h)                                         \
-  do {                                                                      \
-    if (!(engine).Start(w, h)) GTEST_SKIP() << "no OpenGL 3.3 context here"; \
+// START_OR_SKIP(g, w, h) or START_OR_SKIP(g, w, h, depth): Start's arguments.
+#define START_OR_SKIP(engine, ...)                                                   \
+  do {                                                                               \
+    if (!(engine).Start(__VA_ARGS__)) GTEST_SKIP() << "no OpenGL 3.3 context here"; \
   } while (0)

@@ -15,7 +15,7 @@ RecordingEngine::~RecordingEngine() {
 }
 
 bool RecordingEngine::Start(int width, int height, bool depthBuffer) {
-  vorn->SetState(VORN_SOUND, 0);
+  vorn->SetState(VORN_SOUND, 0);  // only the flag: Initialize opens sound anyway
   vorn->SetState(VORN_WIDTH, width);
   vorn->SetState(VORN_HEIGHT, height);
   vorn->SetState(VORN_DEPTHBUFFER, depthBuffer);

@@ -2,7 +2,7 @@
 // device: for tests of drawing, textures and targets.
 //
 //   RecordingEngine e;                 // 1024x768 windowed, depth buffer on
-//   ASSERT_TRUE(e.Start());            // c_VORN::Initialize, without sound
+//   ASSERT_TRUE(e.Start());            // c_VORN::Initialize; sound opens too
 //   e.vorn->BeginScene(nullptr); ... e.device()->draws ...
 #pragma once
 
@@ -17,7 +17,9 @@ class RecordingEngine {
   RecordingEngine(const RecordingEngine&) = delete;
   RecordingEngine& operator=(const RecordingEngine&) = delete;
 
-  // Initializes the engine with these settings; false when it fails.
+  // Initializes the engine with these settings; false when it fails. The
+  // sound device opens whatever VORN_SOUND holds (the null driver under ctest;
+  // with no device at all the process ends).
   bool Start(int width = 1024, int height = 768, bool depthBuffer = true);
   platform::headless::RecordingDevice* device() { return devices.device; }
 
