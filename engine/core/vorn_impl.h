@@ -176,8 +176,14 @@ class VORN_Impl final : public c_VORN {
   vornTarget* m_currentTarget = nullptr;  // null: the screen
   platform::Mat4 m_view = platform::Identity();
   platform::Mat4 m_projection = platform::Identity();
-  // The device's back buffer; before there is one, the window's drawable.
+  // The device's back buffer; before there is one, the window's drawable,
+  // else the settings' size.
   void BackBufferSize(int* width, int* height);
+  // The size of a target, or of the back buffer for null.
+  void TargetSize(vornTarget* target, int* width, int* height);
+  // Begins the device scene and locks the batch; false (scene ended again)
+  // when the batch cannot be locked.
+  bool OpenSceneBatch();
   // Lost-device handling shared by the two kinds of scene; false: no scene.
   bool PrepareDevice();
   // Makes target (null: the screen) the device's render target, with the

@@ -30,6 +30,15 @@ void VORN_Impl::BackBufferSize(int* width, int* height) {
   if (m_window) m_window->GetDrawableSize(width, height);
 }
 
+void VORN_Impl::TargetSize(vornTarget* target, int* width, int* height) {
+  if (target) {
+    *width = target->width;
+    *height = target->height;
+  } else {
+    BackBufferSize(width, height);
+  }
+}
+
 void VORN_Impl::SetupProjection(int width, int height) { m_projection = vorn::VirtualScreenProjection(width, height); }
 
 bool VORN_Impl::CreateDevice() {
@@ -207,18 +216,17 @@ bool VORN_Impl::BeginScene(vornTarget* target) {
   if (target != m_currentTarget) {
     if (!BindTarget(target)) return false;
     int w = 0, h = 0;
-    if (target) {
-      w = target->width;
-      h = target->height;
-    } else {
-      BackBufferSize(&w, &h);
-    }
+    TargetSize(target, &w, &h);
     SetupProjection(w, h);
     m_view = platform::Identity();
     m_device->SetTransform(TransformKind::Projection, m_projection);
     m_device->SetTransform(TransformKind::View, m_view);
     m_currentTarget = target;
   }
+  return OpenSceneBatch();
+}
+
+bool VORN_Impl::OpenSceneBatch() {
   m_device->BeginScene();
   m_batch = static_cast<vornVertex*>(m_device->LockStream());
   m_batchCount = 0;
@@ -251,12 +259,7 @@ void VORN_Impl::ClearTarget(uint32_t color) {
 void VORN_Impl::SetClipRect(int x, int y, int w, int h) {
   if (!m_device) return;
   int tw = 0, th = 0;
-  if (m_currentTarget) {
-    tw = m_currentTarget->width;
-    th = m_currentTarget->height;
-  } else {
-    BackBufferSize(&tw, &th);
-  }
+  TargetSize(m_currentTarget, &tw, &th);
   const platform::Rect rect = vorn::ClampClipRect(x, y, w, h, tw, th);
   FlushBatch(false);
   m_device->SetViewport(rect);

@@ -25,14 +25,7 @@ bool VORN_Impl::BeginRawScene(vornTarget* target) {
     if (!BindTarget(target)) return false;
     m_currentTarget = target;
   }
-  m_device->BeginScene();
-  m_batch = static_cast<vornVertex*>(m_device->LockStream());
-  m_batchCount = 0;
-  if (!m_batch) {
-    m_device->EndScene();
-    return false;
-  }
-  return true;
+  return OpenSceneBatch();
 }
 
 void VORN_Impl::EndRawScene() {
@@ -51,12 +44,7 @@ void VORN_Impl::Restore2DState() {
   m_3dMode = false;
   if (!m_device) return;
   int w = 0, h = 0;
-  if (m_currentTarget) {
-    w = m_currentTarget->width;
-    h = m_currentTarget->height;
-  } else {
-    BackBufferSize(&w, &h);
-  }
+  TargetSize(m_currentTarget, &w, &h);
   SetupProjection(w, h);
   m_view = platform::Identity();
   m_device->SetTransform(TransformKind::Projection, m_projection);
