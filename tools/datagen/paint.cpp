@@ -487,6 +487,28 @@ void DrawButton(cairo_t* cr, int w, int h, const std::string& text, unsigned col
   DrawTextCentered(cr, w, h, text, w / 2.0, by + bh / 2.0, ts);
 }
 
+namespace {
+
+// The panels' frame: a gold gradient edge and a fine pearl line inside it.
+void StrokeGoldPearlBorder(cairo_t* cr, double x, double y, double pw, double ph, double r, double innerWidth,
+                           double innerAlpha) {
+  RoundedRect(cr, x + 1.5, y + 1.5, pw - 3, ph - 3, r - 1.5);
+  cairo_set_line_width(cr, 3);
+  cairo_pattern_t* gold = cairo_pattern_create_linear(0, y, 0, y + ph);
+  AddStop(gold, 0, Lighten(palette::kGold, 0.35));
+  AddStop(gold, 0.5, palette::kGold);
+  AddStop(gold, 1, palette::kDeepGold);
+  cairo_set_source(cr, gold);
+  cairo_stroke(cr);
+  cairo_pattern_destroy(gold);
+  RoundedRect(cr, x + 6, y + 6, pw - 12, ph - 12, r - 6);
+  cairo_set_line_width(cr, innerWidth);
+  SetColor(cr, palette::kPearl, innerAlpha);
+  cairo_stroke(cr);
+}
+
+}  // namespace
+
 void DrawPanel(cairo_t* cr, int w, int h, const std::string& title, const std::string& body, double titleY,
                double titleSize) {
   double pad = 8, r = 26;
@@ -515,19 +537,7 @@ void DrawPanel(cairo_t* cr, int w, int h, const std::string& title, const std::s
   }
   cairo_restore(cr);
   // Double border: gold outside, pearl inside.
-  RoundedRect(cr, x + 1.5, y + 1.5, pw - 3, ph - 3, r - 1.5);
-  cairo_set_line_width(cr, 3);
-  cairo_pattern_t* gold = cairo_pattern_create_linear(0, y, 0, y + ph);
-  AddStop(gold, 0, Lighten(palette::kGold, 0.35));
-  AddStop(gold, 0.5, palette::kGold);
-  AddStop(gold, 1, palette::kDeepGold);
-  cairo_set_source(cr, gold);
-  cairo_stroke(cr);
-  cairo_pattern_destroy(gold);
-  RoundedRect(cr, x + 6, y + 6, pw - 12, ph - 12, r - 6);
-  cairo_set_line_width(cr, 1.2);
-  SetColor(cr, palette::kPearl, 0.45);
-  cairo_stroke(cr);
+  StrokeGoldPearlBorder(cr, x, y, pw, ph, r, 1.2, 0.45);
   // Pearls at the corners and a shell on top.
   double inset = r * 0.55;
   DrawPearl(cr, x + inset, y + inset, 6);
@@ -805,19 +815,7 @@ void DrawMenuPlaque(cairo_t* cr, int w, int h, double separatorY) {
   cairo_paint(cr);
   cairo_pattern_destroy(sheen);
   cairo_restore(cr);
-  RoundedRect(cr, x + 1.5, top + 1.5, pw - 3, ph - 3, r - 1.5);
-  cairo_set_line_width(cr, 3);
-  cairo_pattern_t* gold = cairo_pattern_create_linear(0, top, 0, top + ph);
-  AddStop(gold, 0, Lighten(palette::kGold, 0.35));
-  AddStop(gold, 0.5, palette::kGold);
-  AddStop(gold, 1, palette::kDeepGold);
-  cairo_set_source(cr, gold);
-  cairo_stroke(cr);
-  cairo_pattern_destroy(gold);
-  RoundedRect(cr, x + 6, top + 6, pw - 12, ph - 12, r - 6);
-  cairo_set_line_width(cr, 1.0);
-  SetColor(cr, palette::kPearl, 0.4);
-  cairo_stroke(cr);
+  StrokeGoldPearlBorder(cr, x, top, pw, ph, r, 1.0, 0.4);
   if (separatorY > 0) {
     cairo_pattern_t* line = cairo_pattern_create_linear(x + 14, 0, x + pw - 14, 0);
     AddStop(line, 0, palette::kPearl, 0);
