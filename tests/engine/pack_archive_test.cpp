@@ -13,8 +13,7 @@
 #include "engine/pack/grf_format.h"
 #include "engine/pack/grf_name_crc.h"
 #include "engine/pack/grf_writer.h"
-#include "pack_fixture.h"
-#include "support/headless_fixture.h"
+#include "pack_engine_fixture.h"
 
 namespace {
 
@@ -75,39 +74,8 @@ TEST(GrfFormat, ScrambleIsAFixedBijection) {
   EXPECT_EQ(back.packedSize, 0u);
 }
 
-// The engine over the headless platform and a temporary working directory.
-class ArchivePacks : public HeadlessTest {
- protected:
-  ArchivePacks() : m_cwd(m_dir.path()) {}
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    m_engine = AcquireEngine(1);
-    ASSERT_NE(m_engine, nullptr);
-    m_engine->DropAllPacks();
-  }
-  void TearDown() override {
-    if (m_engine) {
-      m_engine->DropAllPacks();
-      m_engine->Release();
-    }
-    HeadlessTest::TearDown();
-  }
-  std::string Read(const char* name) {
-    int size = 777;
-    char* buffer = m_engine->ReadPackFile(name, &size);
-    if (!buffer) {
-      EXPECT_EQ(size, 0);
-      return "(none)";
-    }
-    std::string bytes(buffer, static_cast<size_t>(size));
-    EXPECT_EQ(buffer[size], 0);
-    m_engine->FreePackFile(buffer);
-    return bytes;
-  }
-  TempDir m_dir;
-  ScopedCwd m_cwd;
-  c_VORN* m_engine = nullptr;
-};
+// Archives attached to the engine.
+class ArchivePacks : public PackEngineTest {};
 
 TEST_F(ArchivePacks, EveryMethodRoundTripsThroughTheEngine) {
   const Bytes big = Lines(5000);
