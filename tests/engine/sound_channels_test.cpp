@@ -11,12 +11,6 @@ using namespace soundtest;
 
 namespace {
 
-float SourceGain(ALuint source) {
-  float g = -1.0f;
-  alGetSourcef(source, AL_GAIN, &g);
-  return g;
-}
-
 class ChannelTest : public testing::Test {
  protected:
   // A playable stream put straight into the engine's tables, which own it.

@@ -59,12 +59,6 @@ class PackSoundTest : public testing::Test {
   std::string folder;
 };
 
-float SourceGain(ALuint source) {
-  float g = -1.0f;
-  alGetSourcef(source, AL_GAIN, &g);
-  return g;
-}
-
 }  // namespace
 
 TEST_F(PackSoundTest, SampleFromAPackIsHeard) {

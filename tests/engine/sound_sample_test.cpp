@@ -14,24 +14,6 @@ using namespace soundtest;
 
 namespace {
 
-ALint BufferInt(ALuint buffer, ALenum what) {
-  ALint v = -1;
-  alGetBufferi(buffer, what, &v);
-  return v;
-}
-
-ALint SourceInt(ALuint source, ALenum what) {
-  ALint v = -1;
-  alGetSourcei(source, what, &v);
-  return v;
-}
-
-float SourceGain(ALuint source) {
-  float g = -1.0f;
-  alGetSourcef(source, AL_GAIN, &g);
-  return g;
-}
-
 class SampleTest : public testing::Test {
  protected:
   SoundEngine engine;

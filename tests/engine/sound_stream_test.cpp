@@ -13,18 +13,6 @@ using namespace soundtest;
 
 namespace {
 
-ALint SourceInt(ALuint source, ALenum what) {
-  ALint v = -1;
-  alGetSourcei(source, what, &v);
-  return v;
-}
-
-float SourceGain(ALuint source) {
-  float g = -1.0f;
-  alGetSourcef(source, AL_GAIN, &g);
-  return g;
-}
-
 class StreamTest : public testing::Test {
  protected:
   std::unique_ptr<vornStream> Make(const std::vector<uint8_t>& bytes) {

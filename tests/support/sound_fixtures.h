@@ -3,6 +3,8 @@
 // that records what it is asked to start.
 #pragma once
 
+#include <AL/al.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,5 +74,22 @@ class SoundEngine {
 float Peak(const std::vector<float>& mix, size_t from, size_t to);
 // Index of the first frame after which the mix stays below the threshold.
 size_t LastLoudFrame(const std::vector<float>& mix, float threshold = 1e-4f);
+
+// OpenAL object queries (-1 when the query fails).
+inline ALint BufferInt(ALuint buffer, ALenum what) {
+  ALint v = -1;
+  alGetBufferi(buffer, what, &v);
+  return v;
+}
+inline ALint SourceInt(ALuint source, ALenum what) {
+  ALint v = -1;
+  alGetSourcei(source, what, &v);
+  return v;
+}
+inline float SourceGain(ALuint source) {
+  float g = -1.0f;
+  alGetSourcef(source, AL_GAIN, &g);
+  return g;
+}
 
 }  // namespace soundtest
