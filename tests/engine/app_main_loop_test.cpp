@@ -8,22 +8,11 @@
 #include "engine/app/vorn_engine.h"
 #include "platform/headless/recording_device.h"
 #include "support/headless_fixture.h"
+#include "support/quit_on_third.h"
 
 namespace {
 
 using platform::headless::Call;
-
-// Quits on its third update; records the update count at every draw.
-class QuitOnThird : public vornWidget {
- public:
-  bool Update(float) override { return ++updates == 3; }
-  bool Render() override {
-    drawnAt.push_back(updates);
-    return false;
-  }
-  int updates = 0;
-  std::vector<int> drawnAt;
-};
 
 class RunApp : public vornEngine {
  public:

@@ -10,6 +10,7 @@
 #include "engine/core/vorn_impl.h"
 #include "platform/gpu_device.h"
 #include "platform/window.h"
+#include "support/quit_on_third.h"
 
 namespace {
 
@@ -106,18 +107,6 @@ TEST(EngineWindow, InitializeOpensTheWindowAtTheSettingsSizeAndFramesRunUntilItC
   g_engine->Release();
   EXPECT_EQ(g_engineSingleton, nullptr);
 }
-
-// Quits on its third update; records the update count at every draw.
-class QuitOnThird : public vornWidget {
- public:
-  bool Update(float) override { return ++updates == 3; }
-  bool Render() override {
-    drawnAt.push_back(updates);
-    return false;
-  }
-  int updates = 0;
-  std::vector<int> drawnAt;
-};
 
 class WindowedApp : public vornEngine {
  public:
