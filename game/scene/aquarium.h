@@ -1,0 +1,55 @@
+// The one aquarium scene: a background picture and the depth-sorted list of
+// scene objects, loaded by section name from "aquariums.vma".
+#pragma once
+
+#include <cstdint>
+
+#include "game/scene/aqua_obj.h"
+
+class vornSprite;
+
+// One object line of a scene section, with its values as read. Names are cut
+// to 63 characters.
+struct SceneLine {
+  int keyword = 0;      // tokenizer kind: CAUSTIC 49 ... CRAB 59
+  char name[64] = {};   // sprite, texture or model name (STATIC, SHADOW, ALGAE, FISH)
+  float f[5] = {};      // the float values in line order
+  int i[3] = {};        // the integer values in line order
+  bool flag = false;    // STATIC's flip
+};
+
+// Makes the objects of scene lines; the default one makes the game's classes.
+// Tests put a recording one in its place.
+class SceneFactory {
+ public:
+  virtual ~SceneFactory() = default;
+  // Appends the objects the line makes (none, one, or a FISH line's school).
+  virtual void Create(const SceneLine& line, AquaList& out) = 0;
+};
+
+// The factory cAquarium::Load uses; null puts the default one back.
+void SetSceneFactory(SceneFactory* factory);
+SceneFactory& CurrentSceneFactory();
+
+class cAquarium : public vornBasic {
+ public:
+  cAquarium();
+  ~cAquarium() override;
+  cAquarium(const cAquarium&) = delete;
+  cAquarium& operator=(const cAquarium&) = delete;
+
+  void Clear();
+  void Add(AquaObj* obj);
+  void Load(const char* sceneName);
+  void Update(float dt);
+  void Render();
+  void RenderAll();
+  AquaObj* FindByType(int32_t code);
+
+  AquaList& Objects() { return m_objects; }
+  vornSprite* Background() { return m_background; }
+
+ private:
+  vornSprite* m_background = nullptr;
+  AquaList m_objects;
+};
