@@ -374,3 +374,24 @@ TEST_F(SceneFish, DrawModelSetsTheWorldOnlyAroundTheModel) {
   EXPECT_FALSE(after.depthTest);
   EXPECT_EQ(std::memcmp(after.world.m, platform::Identity().m, sizeof after.world.m), 0);
 }
+
+TEST_F(SceneFish, DemoModelsLoadWithTheirSkinsAndFitOneBatch) {
+  const pack_test::fs::path run = pack_test::fs::path(NEREON_BINARY_DIR) / "run";
+  if (!pack_test::fs::exists(run / "data" / "fish2.vbm")) GTEST_SKIP() << "build the demo data first";
+  for (const char* folder : {"data", "image"}) ASSERT_TRUE(e.vorn->AddPack((run / folder).c_str(), false));
+  // A school loads its model once per fish: the school fish stays small.
+  const struct {
+    const char* file;
+    int maxFaces;
+  } models[] = {{"fish1.vbm", 3333}, {"fish2.vbm", 250}};
+  for (const auto& m : models) {
+    SCOPED_TRACE(m.file);
+    FishObj fish(m.file);
+    ASSERT_GT(fish.model->GetFaceCount(), 0);
+    EXPECT_LE(fish.model->GetFaceCount(), m.maxFaces);
+    for (int g = 0; g < fish.model->GetGroupCount(); ++g) EXPECT_LE(fish.model->GetGroup(g)->faces.size(), 3333u);
+    ASSERT_EQ(fish.model->GetMaterialCount(), 1);
+    EXPECT_NE(fish.model->GetMaterial(0)->texture, nullptr);
+  }
+  for (const char* folder : {"data", "image"}) e.vorn->DropPack((run / folder).c_str());
+}

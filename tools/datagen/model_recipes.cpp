@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/model/vbm_format.h"
 #include "engine/pack/pack_paths.h"
 #include "tools/datagen/file_util.h"
 #include "tools/datagen/image_recipes.h"
@@ -16,8 +17,6 @@ namespace datagen {
 
 namespace {
 
-constexpr int kRings = 18;        // body cross-sections from the nose back
-constexpr int kRingVertices = 14;  // around each cross-section
 // Spine bones: the root at the body's middle, then two toward the tail.
 constexpr double kBone1X = 8, kBone2X = 16;
 
@@ -98,7 +97,7 @@ class MeshBuilder {
 }  // namespace
 
 vbmSource BuildFishModel(const FishShape& f, double length, const std::string& skin, float fps, int frames,
-                         double sway) {
+                         double sway, int rings, int around) {
   const double scale = length / (f.tailEnd - f.nose);
   vbmSource m;
   m.fps = fps;
@@ -113,17 +112,17 @@ vbmSource BuildFishModel(const FishShape& f, double length, const std::string& s
   // The body: rings closer together at the rounded head.
   uint16_t noseTip = b.Vertex(f.nose, 0, 0);
   std::vector<uint16_t> previous;
-  for (int i = 1; i <= kRings; ++i) {
-    double s = static_cast<double>(i) / kRings;
+  for (int i = 1; i <= rings; ++i) {
+    double s = static_cast<double>(i) / rings;
     double x = f.nose + (f.bodyEnd - f.nose) * std::pow(s, 1.4);
     double h = f.HalfHeight(x);
     std::vector<uint16_t> ring;
-    for (int j = 0; j < kRingVertices; ++j) {
-      double a = 2 * M_PI * j / kRingVertices;
+    for (int j = 0; j < around; ++j) {
+      double a = 2 * M_PI * j / around;
       ring.push_back(b.Vertex(x, h * std::cos(a), h * f.thickness * std::sin(a)));
     }
-    for (int j = 0; j < kRingVertices; ++j) {
-      int k = (j + 1) % kRingVertices;
+    for (int j = 0; j < around; ++j) {
+      int k = (j + 1) % around;
       if (previous.empty())
         b.Triangle(noseTip, ring[j], ring[k]);
       else
@@ -132,7 +131,7 @@ vbmSource BuildFishModel(const FishShape& f, double length, const std::string& s
     previous = ring;
   }
   uint16_t tailRoot = b.Vertex(f.bodyEnd + 0.5, 0, 0);
-  for (int j = 0; j < kRingVertices; ++j) b.Triangle(previous[j], previous[(j + 1) % kRingVertices], tailRoot);
+  for (int j = 0; j < around; ++j) b.Triangle(previous[j], previous[(j + 1) % around], tailRoot);
 
   b.Fin(f.DorsalBox(), 6, 1);
   b.Fin(f.AnalBox(), 5, 1);
@@ -181,7 +180,10 @@ bool MakeModels(const std::vector<RecipeLine>& recipes, const std::string& outRo
     std::sscanf(r.Str("size", "256x128").c_str(), "%dx%d", &w, &h);
     double fps = r.Num("fps", 30), frames = r.Num("frames", 17), sway = r.Num("sway", 0.2);
     double length = r.Num("length", 40);
-    if (w < 16 || h < 16 || w > 2048 || h > 2048 || fps < 1 || fps > 120 || frames < 2 || frames > 1000 ||
+    // A school loads its model once per fish: a school fish keeps few rings.
+    double rings = r.Num("rings", 18), around = r.Num("around", 14);
+    if (rings < 2 || rings > 64 || around < 4 || around > 64 || w < 16 || h < 16 || w > 2048 || h > 2048 ||
+        fps < 1 || fps > 120 || frames < 2 || frames > 1000 ||
         sway < 0 || sway > 1.5 || length < 1 || length > 1000) {
       *error = r.Where() + ": bad fish parameters";
       return false;
@@ -190,8 +192,14 @@ bool MakeModels(const std::vector<RecipeLine>& recipes, const std::string& outRo
     std::string skin = r.Str("skin");
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!WriteVbm(BuildFishModel(shape, length, skin, static_cast<float>(fps), static_cast<int>(frames), sway), &bytes,
-                  &why)) {
+    const vbmSource fish = BuildFishModel(shape, length, skin, static_cast<float>(fps), static_cast<int>(frames),
+                                          sway, static_cast<int>(rings), static_cast<int>(around));
+    // The engine draws a group of at most this many faces.
+    if (fish.faces.size() > static_cast<size_t>(vbm::kGroupFaceLimit)) {
+      *error = r.Where() + ": a fish of more than 3333 faces";
+      return false;
+    }
+    if (!WriteVbm(fish, &bytes, &why)) {
       *error = r.Where() + ": " + why;
       return false;
     }
