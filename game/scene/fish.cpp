@@ -36,7 +36,10 @@ FishBase::FishBase(const char* modelFile, const Kind& kind) : AquaObj(AQUA_FISH)
     z = m_engine->RandomFloat(4.0f, 600.0f);
     speed = m_engine->RandomFloat(0.1f, kind.speedMax);
   }
-  shadow = g_resMgr ? g_resMgr->GetSprite("fish_shadow") : nullptr;
+  if (g_resMgr) {
+    shadow = g_resMgr->GetSprite("fish_shadow");
+    if (!shadow) std::fprintf(stderr, "fish: no sprite 'fish_shadow'; the fish casts no shadow\n");
+  }
   // The scene updates a new object before it first draws it, and the update
   // measures neighbours by the depth scale.
   ProjectDepth(y, z, &depthScale);
