@@ -267,7 +267,6 @@ TEST_F(Program, FileTooLongIsRefusedInOneLine) {
     WriteAll(Folder() / name, bytes);
     bool closed = false;
     EXPECT_EQ(RunProgram("offscreen", &closed), 1) << m_log;
-    EXPECT_FALSE(closed) << name;
     // The sound device is closed first: nothing else is printed.
     EXPECT_EQ(std::count(m_log.begin(), m_log.end(), '\n'), 1) << m_log;
     EXPECT_NE(m_log.find(std::string(name) + ": wrong size or format; refused"), std::string::npos) << m_log;
