@@ -59,9 +59,8 @@ void Report(const std::string& path, const char* what, int err = 0) {
     std::fprintf(stderr, "nereon: %s: %s\n", path.c_str(), what);
 }
 
-// Reads a whole existing file of at most `limit` bytes; one byte more than
-// the limit is read, so a longer file shows as longer. A read-only file
-// still reads.
+// Reads an existing file, up to one byte more than `limit` so that a longer
+// file shows as longer. A read-only file still reads.
 ReadResult ReadFile(const std::string& path, size_t limit, std::vector<uint8_t>* out) {
   const int fd = OpenRegularFile(path.c_str());
   if (fd < 0) {
@@ -98,14 +97,9 @@ int CreateTempFile(const std::string& path, std::string* tmp) {
   std::string name = path + ".XXXXXX";
   const int fd = mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return -1;
-  // mkostemp makes it 0600; the files were always 0644.
-  if (fchmod(fd, 0644) != 0) {
-    const int err = errno;
-    close(fd);
-    unlink(name.c_str());
-    errno = err;
-    return -1;
-  }
+  // mkostemp makes it 0600; saves stay 0644 as they were. Folders that keep
+  // no modes (vfat) may refuse, which leaves a file as good as any.
+  (void)fchmod(fd, 0644);
   *tmp = name;
   return fd;
 }
@@ -129,7 +123,7 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
   std::string tmp;
   const int fd = CreateTempFile(path, &tmp);
   if (fd < 0) {
-    Report(path, "not saved: no temporary file", errno);
+    Report(path, "not saved: cannot make a temporary file", errno);
     return false;
   }
   const auto fail = [&](const char* what) {

@@ -158,6 +158,8 @@ TEST_F(ProfileFiles, SaveAndReloadRoundTrip) {
   EXPECT_EQ(fs::file_size(Folder() / "user.cfg"), 11580u);
   EXPECT_EQ(fs::file_size(Folder() / "User_2.dat"), 5116u);
   EXPECT_EQ(Entries(), (std::set<std::string>{"User_2.dat r", "user.cfg r"}));  // no temporary left
+  for (const char* name : {"user.cfg", "User_2.dat"})
+    EXPECT_EQ(fs::status(Folder() / name).permissions(), static_cast<fs::perms>(0644)) << name;
   const UserProfile saved = g_profile;
   g_profile = UserProfile{};
   g_saveTable = SaveTable{};
