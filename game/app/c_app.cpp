@@ -19,6 +19,14 @@ constexpr int kEscape = 27;
 
 const char* ProfileText(const char* key) { return g_resMgr ? g_resMgr->GetText(key) : ""; }
 
+// The engine of the running application, for a refused profile file: the
+// program ends there, and the sound device must be closed first (OpenAL
+// complains at exit about a device left open).
+c_VORN* s_engine = nullptr;
+void ShutDownBeforeRefusal() {
+  if (s_engine) s_engine->Shutdown();
+}
+
 }  // namespace
 
 CApp::CApp() {
@@ -41,6 +49,8 @@ CApp::~CApp() {
   // Writes nothing unless the records were loaded in this run.
   SaveUserData();
   SetProfileTextSource(nullptr);
+  SetProfileRefusalHandler(nullptr);
+  s_engine = nullptr;
   // The base class frees the resource manager next.
   g_resMgr = nullptr;
 }
@@ -67,6 +77,8 @@ bool CApp::OnStartup() {
   m_resMgr->LoadScript("lorvane.vrc");
   g_resMgr = m_resMgr;
   SetProfileTextSource(&ProfileText);
+  s_engine = m_engine;
+  SetProfileRefusalHandler(&ShutDownBeforeRefusal);
 
   LoadUserData();
   m_engine->SetState(VORN_FULLSCREEN, g_profile.fullscreen);

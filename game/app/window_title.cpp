@@ -1,10 +1,28 @@
 #include "game/app/window_title.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "game/files/regular_file.h"
 
 std::string ReadWindowTitle(const char* fileName) {
-  std::FILE* f = std::fopen(fileName, "r");
-  if (!f) return kDefaultTitle;
+  const int fd = OpenRegularFile(fileName);
+  if (fd < 0) {
+    // Missing is the ordinary case; anything else is worth one line.
+    if (errno == EINVAL)
+      std::fprintf(stderr, "nereon: %s: not a regular file, not read\n", fileName);
+    else if (errno != ENOENT)
+      std::fprintf(stderr, "nereon: %s: cannot be read (%s)\n", fileName, std::strerror(errno));
+    return kDefaultTitle;
+  }
+  std::FILE* f = fdopen(fd, "r");
+  if (!f) {
+    close(fd);
+    return kDefaultTitle;
+  }
   char line[kMaxTitleLength + 1];
   const bool read = std::fgets(line, sizeof line, f) != nullptr;
   std::fclose(f);

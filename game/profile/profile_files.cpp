@@ -4,13 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "game/files/regular_file.h"
 
 UserProfile g_profile;
 SaveTable g_saveTable;
@@ -47,16 +52,33 @@ std::string SaveTablePath() { return std::string(GetProfileFolder()) + "user.cfg
 
 enum class ReadResult { Ok, Missing, Unreadable };
 
-// Reads up to `want` bytes of an existing file; a read-only file still reads.
-ReadResult ReadFile(const std::string& path, size_t want, std::vector<uint8_t>* out) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
-  out->assign(want, 0);
+void Report(const std::string& path, const char* what, int err = 0) {
+  if (err)
+    std::fprintf(stderr, "nereon: %s: %s (%s)\n", path.c_str(), what, std::strerror(err));
+  else
+    std::fprintf(stderr, "nereon: %s: %s\n", path.c_str(), what);
+}
+
+// Reads an existing file, up to one byte more than `limit` so that a longer
+// file shows as longer. A read-only file still reads.
+ReadResult ReadFile(const std::string& path, size_t limit, std::vector<uint8_t>* out) {
+  const int fd = OpenRegularFile(path.c_str());
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOENT) return ReadResult::Missing;
+    if (err == EINVAL)
+      Report(path, "not a regular file, left as it is");
+    else
+      Report(path, "cannot be read, left as it is", err);
+    return ReadResult::Unreadable;
+  }
+  out->assign(limit + 1, 0);
   size_t got = 0;
-  while (got < want) {
-    const ssize_t n = read(fd, out->data() + got, want - got);
+  while (got < out->size()) {
+    const ssize_t n = read(fd, out->data() + got, out->size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      Report(path, "cannot be read, left as it is", errno);
       close(fd);
       return ReadResult::Unreadable;
     }
@@ -68,37 +90,93 @@ ReadResult ReadFile(const std::string& path, size_t want, std::vector<uint8_t>* 
   return ReadResult::Ok;
 }
 
-// Temporary file, flushed, then renamed over the old one: a crash leaves
-// either the old file or the new one, never a torn one.
-bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size) {
-  const std::string tmp = path + ".tmp";
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// A new file beside `path`, under a fresh random name: mkostemp opens with
+// O_CREAT | O_EXCL (O_NOFOLLOW too), so nothing already there (a symlink, a
+// file, a folder) is followed or reused, and a name taken is passed over.
+int CreateTempFile(const std::string& path, std::string* tmp) {
+  std::string name = path + ".XXXXXX";
+  const int fd = mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  // mkostemp makes it 0600; saves stay 0644 as they were. Folders that keep
+  // no modes (vfat) may refuse, which leaves a file as good as any.
+  (void)fchmod(fd, 0644);
+  *tmp = name;
+  return fd;
+}
+
+// The folder that holds path, flushed so the rename into it survives a
+// power loss.
+bool SyncFolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
+  const bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
+// Temporary file, flushed, then renamed over the old one and the folder
+// flushed: a crash leaves either the old file or the new one, never a torn
+// one. A save that fails says so, once, and leaves the old file whole.
+bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size) {
+  std::string tmp;
+  const int fd = CreateTempFile(path, &tmp);
+  if (fd < 0) {
+    Report(path, "not saved: cannot make a temporary file", errno);
+    return false;
+  }
+  const auto fail = [&](const char* what) {
+    const int err = errno;
+    close(fd);
+    unlink(tmp.c_str());
+    Report(path, what, err);
+    return false;
+  };
   size_t done = 0;
   while (done < size) {
     const ssize_t n = write(fd, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      close(fd);
-      unlink(tmp.c_str());
-      return false;
+    if (n < 0) return fail("not saved: write failed");
+    if (n == 0) {
+      errno = EIO;
+      return fail("not saved: write failed");
     }
     done += static_cast<size_t>(n);
   }
-  if (fsync(fd) != 0) {
-    close(fd);
+  if (fsync(fd) != 0) return fail("not saved: flush failed");
+  if (close(fd) != 0) {
+    const int err = errno;
     unlink(tmp.c_str());
+    Report(path, "not saved: close failed", err);
     return false;
   }
-  close(fd);
   if (rename(tmp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
     unlink(tmp.c_str());
+    Report(path, "not saved: cannot replace it", err);
     return false;
   }
+  if (!SyncFolderOf(path)) Report(path, "saved, but its folder could not be flushed", errno);
   return true;
 }
 
-void Refused() { std::exit(1); }
+ProfileRefusalFn g_onRefusal = nullptr;
+
+// A file of the wrong size, tag or format ends the program with exit code 1.
+[[noreturn]] void Refused(const std::string& path) {
+  Report(path, "wrong size or format; refused");
+  if (g_onRefusal) g_onRefusal();
+  std::exit(1);
+}
+
+// A number from a text; out-of-range and unreadable texts give 0 or the
+// nearest bound, never undefined behaviour.
+int32_t TextInt(const char* key) {
+  const long long v = std::strtoll(Text(key), nullptr, 10);
+  return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+}
+float TextFloat(const char* key) { return std::strtof(Text(key), nullptr); }
 
 // The user's data folder ($XDG_DATA_HOME, else ~/.local/share), without a
 // final '/'.
@@ -121,25 +199,27 @@ void RebuildSaveTable() {
   char key[64];
   for (int i = 1; i <= 10; ++i) {
     std::snprintf(key, sizeof key, "BestTop10Score_%02d", i);
-    g_saveTable.top10Score[i - 1] = std::atoi(Text(key));
+    g_saveTable.top10Score[i - 1] = TextInt(key);
     std::snprintf(key, sizeof key, "BestTop10ScorePlayer_%02d", i);
     CopyName(g_saveTable.top10Name[i - 1], kNameSize, Text(key));
   }
   for (int j = 1; j <= kLevelCount; ++j) {
     std::snprintf(key, sizeof key, "BestLevelScore_%02d", j);
-    g_saveTable.bestScore[j - 1] = std::atoi(Text(key));
+    g_saveTable.bestScore[j - 1] = TextInt(key);
     std::snprintf(key, sizeof key, "BestLevelScorePlayer_%02d", j);
     CopyName(g_saveTable.bestScoreName[j - 1], kNameSize, Text(key));
     std::snprintf(key, sizeof key, "BestLevelTime_%02d", j);
-    g_saveTable.bestTime[j - 1] = static_cast<float>(std::atof(Text(key)));
+    g_saveTable.bestTime[j - 1] = TextFloat(key);
     std::snprintf(key, sizeof key, "BestLevelTimePlayer_%02d", j);
     CopyName(g_saveTable.bestTimeName[j - 1], kNameSize, Text(key));
   }
+  MakeSaveTableSafe(&g_saveTable);
 }
 
 }  // namespace
 
 void SetProfileTextSource(ProfileTextFn fn) { g_text = fn ? fn : NoText; }
+void SetProfileRefusalHandler(ProfileRefusalFn fn) { g_onRefusal = fn; }
 
 bool CreateProfileFolder(const char* name, char* out, int outSize) {
   if (!out || outSize <= 0) return false;
@@ -187,7 +267,7 @@ void LoadUserProfile(int slot) {
     case ReadResult::Ok:
       break;
   }
-  if (!DecodeUserProfile(bytes.data(), bytes.size(), &g_profile)) Refused();
+  if (!DecodeUserProfile(bytes.data(), bytes.size(), &g_profile)) Refused(path);
 }
 
 void SaveUserProfile(int slot) {
@@ -202,7 +282,8 @@ void SaveUserProfile(int slot) {
 void LoadUserData() {
   g_userDataLoaded = true;
   std::vector<uint8_t> bytes;
-  const ReadResult r = ReadFile(SaveTablePath(), kSaveTableFileSize, &bytes);
+  const std::string path = SaveTablePath();
+  const ReadResult r = ReadFile(path, kSaveTableFileSize, &bytes);
   g_tableUnreadable = r == ReadResult::Unreadable;
   if (r != ReadResult::Ok) {
     // Rebuilt in memory; an unreadable table is kept on disk untouched.
@@ -210,7 +291,7 @@ void LoadUserData() {
     LoadUserProfile(-1);
     return;
   }
-  if (!DecodeSaveTable(bytes.data(), bytes.size(), &g_saveTable)) Refused();
+  if (!DecodeSaveTable(bytes.data(), bytes.size(), &g_saveTable)) Refused(path);
   if (g_saveTable.currentSlot != -1) {
     LoadUserProfile(g_saveTable.currentSlot);
     return;

@@ -12,6 +12,12 @@ extern SaveTable g_saveTable;
 using ProfileTextFn = const char* (*)(const char* key);
 void SetProfileTextSource(ProfileTextFn fn);
 
+// A refused file (wrong size, tag or format) is named in one line on
+// standard error and ends the program with exit code 1; this is called just
+// before, to close what must be closed first (the sound device).
+using ProfileRefusalFn = void (*)();
+void SetProfileRefusalHandler(ProfileRefusalFn fn);
+
 // Makes sure the folder of that name in the user's data folder exists and
 // copies its path, ending in '/', into out (zero-filled); false when the
 // folder cannot be made or its path does not fit.

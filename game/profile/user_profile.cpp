@@ -1,6 +1,7 @@
 #include "game/profile/user_profile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/util/byte_io.h"
@@ -33,7 +34,10 @@ void GetText(const uint8_t* at, char* dst, size_t size) {
 }
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
-uint8_t Flag(uint8_t v) { return v != 0 ? 1 : 0; }
+// NaN has no place between the bounds: it becomes the field's default.
+float Clamp(float v, float lo, float hi, float ifNaN) { return std::isnan(v) ? ifNaN : std::clamp(v, lo, hi); }
+void Flag(uint8_t* v) { *v = *v != 0 ? 1 : 0; }
+void Terminate(char* text) { text[kNameSize - 1] = '\0'; }
 
 }  // namespace
 
@@ -43,6 +47,58 @@ void CopyName(char* dst, size_t size, const char* src) {
   const size_t n = strnlen(src, size - 1);
   std::memcpy(dst, src, n);
   dst[n] = '\0';
+}
+
+void MakeProfileSafe(UserProfile* p) {
+  UserProfile d;
+  SetProfileDefaults(&d);
+  Terminate(p->name);
+  Terminate(p->music);
+  Terminate(p->scene);
+  p->musicVolume = Clamp(p->musicVolume, 0.0f, kMaxVolume, d.musicVolume);
+  p->soundVolume = Clamp(p->soundVolume, 0.0f, kMaxVolume, d.soundVolume);
+  Flag(&p->fullscreen);
+  Flag(&p->timeless);
+  p->timeLeft = Clamp(p->timeLeft, 0.0f, static_cast<float>(kMaxClockMs), d.timeLeft);
+  p->timeBudget = Clamp(p->timeBudget, 0, kMaxClockMs);
+  p->totalScore = Clamp(p->totalScore, 0, kMaxScore);
+  p->levelScore = Clamp(p->levelScore, -1, kMaxScore);  // -1: level skipped
+  p->bonusCounter = Clamp(p->bonusCounter, 0, kMaxScore);
+  p->hogTutorialStep = std::max(p->hogTutorialStep, 0);
+  for (int i = 0; i < kLevelCount; ++i) {
+    p->cups[i] = Clamp(p->cups[i], 0, 3);
+    p->bestTime[i] = Clamp(p->bestTime[i], 0.0f, kMaxBestTimeSeconds, 0.0f);
+    p->bestScore[i] = Clamp(p->bestScore[i], 0, kMaxScore);
+  }
+  for (int32_t& a : p->achievements) a = Clamp(a, 0, 3);
+  p->reached = Clamp(p->reached, 0, kLevelCount);
+  p->current = Clamp(p->current, 0, kLevelCount - 1);
+  Flag(&p->savedGame);
+  p->playState = Clamp(p->playState, PLAY_NONE, PLAY_RUNNING);
+  Flag(&p->introSeen);
+  Flag(&p->achievementsHint);
+  for (uint8_t& f : p->comicsSeen) Flag(&f);
+  for (uint8_t& f : p->finalsSeen) Flag(&f);
+  Flag(&p->afterLevel80);
+  for (int32_t& n : p->cupCount) n = Clamp(n, 0, kLevelCount);
+  p->hogCount = Clamp(p->hogCount, 0, kLevelCount);
+  for (SavedCell& c : p->savedBoard) {
+    if (c.kind < 0 || c.kind > 16) c.kind = 0;  // PieceKind runs 0..16
+  }
+}
+
+void MakeSaveTableSafe(SaveTable* t) {
+  if (t->currentSlot < -1 || t->currentSlot >= kProfileSlots) t->currentSlot = -1;
+  for (int i = 0; i < 10; ++i) {
+    t->top10Score[i] = Clamp(t->top10Score[i], 0, kMaxScore);
+    Terminate(t->top10Name[i]);
+  }
+  for (int j = 0; j < kLevelCount; ++j) {
+    t->bestTime[j] = Clamp(t->bestTime[j], 0.0f, kMaxBestTimeSeconds, 0.0f);
+    t->bestScore[j] = Clamp(t->bestScore[j], 0, kMaxScore);
+    Terminate(t->bestTimeName[j]);
+    Terminate(t->bestScoreName[j]);
+  }
 }
 
 void SetProfileDefaults(UserProfile* p) {
@@ -115,7 +171,7 @@ void EncodeUserProfile(const UserProfile& p, uint8_t out[kUserProfileFileSize]) 
 }
 
 bool DecodeUserProfile(const uint8_t* data, size_t size, UserProfile* p) {
-  if (!data || size < kUserProfileFileSize) return false;
+  if (!data || size != kUserProfileFileSize) return false;
   if (std::memcmp(data, kProfileTag, 8) != 0 || GetI32(data + 0x008) != kFormatA || GetI32(data + 0x00C) != kFormatB) return false;
   UserProfile q{};
   std::memcpy(q.tag, data, 8);
@@ -124,8 +180,8 @@ bool DecodeUserProfile(const uint8_t* data, size_t size, UserProfile* p) {
   GetText(data + 0x010, q.name, kNameSize);
   q.musicVolume = GetF32(data + 0x050);
   q.soundVolume = GetF32(data + 0x054);
-  q.fullscreen = Flag(GetU8(data + 0x058));
-  q.timeless = Flag(GetU8(data + 0x059));
+  q.fullscreen = GetU8(data + 0x058);
+  q.timeless = GetU8(data + 0x059);
   q.timeLeft = GetF32(data + 0x05C);
   q.timeBudget = GetI32(data + 0x060);
   q.reserved64 = GetI32(data + 0x064);
@@ -137,24 +193,24 @@ bool DecodeUserProfile(const uint8_t* data, size_t size, UserProfile* p) {
   q.hogTutorialStep = GetI32(data + 0x07C);
   q.reserved80 = GetI32(data + 0x080);
   for (int i = 0; i < kLevelCount; ++i) {
-    q.cups[i] = Clamp(GetI32(data + 0x084 + 4 * i), 0, 3);
+    q.cups[i] = GetI32(data + 0x084 + 4 * i);
     q.bestTime[i] = GetF32(data + 0x1C4 + 4 * i);
     q.bestScore[i] = GetI32(data + 0x304 + 4 * i);
   }
-  for (int i = 0; i < 4; ++i) q.achievements[i] = Clamp(GetI32(data + 0x444 + 4 * i), 0, 3);
-  q.reached = Clamp(GetI32(data + 0x454), 0, kLevelCount);
-  q.current = Clamp(GetI32(data + 0x458), 0, kLevelCount - 1);
-  q.savedGame = Flag(GetU8(data + 0x45C));
-  q.playState = Clamp(GetI32(data + 0x460), PLAY_NONE, PLAY_RUNNING);
+  for (int i = 0; i < 4; ++i) q.achievements[i] = GetI32(data + 0x444 + 4 * i);
+  q.reached = GetI32(data + 0x454);
+  q.current = GetI32(data + 0x458);
+  q.savedGame = GetU8(data + 0x45C);
+  q.playState = GetI32(data + 0x460);
   GetText(data + 0x464, q.music, kNameSize);
   GetText(data + 0x4A4, q.scene, kNameSize);
-  q.introSeen = Flag(GetU8(data + 0x4E4));
-  q.achievementsHint = Flag(GetU8(data + 0x4E5));
-  for (int i = 0; i < 3; ++i) q.comicsSeen[i] = Flag(GetU8(data + 0x4E6 + i));
-  for (int i = 0; i < 2; ++i) q.finalsSeen[i] = Flag(GetU8(data + 0x4E9 + i));
-  q.afterLevel80 = Flag(GetU8(data + 0x4EB));
-  for (int i = 0; i < 3; ++i) q.cupCount[i] = Clamp(GetI32(data + 0x4EC + 4 * i), 0, kLevelCount);
-  q.hogCount = Clamp(GetI32(data + 0x4F8), 0, kLevelCount);
+  q.introSeen = GetU8(data + 0x4E4);
+  q.achievementsHint = GetU8(data + 0x4E5);
+  for (int i = 0; i < 3; ++i) q.comicsSeen[i] = GetU8(data + 0x4E6 + i);
+  for (int i = 0; i < 2; ++i) q.finalsSeen[i] = GetU8(data + 0x4E9 + i);
+  q.afterLevel80 = GetU8(data + 0x4EB);
+  for (int i = 0; i < 3; ++i) q.cupCount[i] = GetI32(data + 0x4EC + 4 * i);
+  q.hogCount = GetI32(data + 0x4F8);
   for (int i = 0; i < kBoardCells; ++i) {
     const size_t at = 0x4FC + 20 * static_cast<size_t>(i);
     SavedCell& c = q.savedBoard[i];
@@ -163,8 +219,8 @@ bool DecodeUserProfile(const uint8_t* data, size_t size, UserProfile* p) {
     c.stones = GetI32(data + at + 8);
     c.chain = GetI32(data + at + 12);
     c.kind = GetI32(data + at + 16);
-    if (c.kind < 0 || c.kind > 16) c.kind = 0;  // PieceKind runs 0..16
   }
+  MakeProfileSafe(&q);
   *p = q;
   return true;
 }
@@ -188,14 +244,13 @@ void EncodeSaveTable(const SaveTable& t, uint8_t out[kSaveTableFileSize]) {
 }
 
 bool DecodeSaveTable(const uint8_t* data, size_t size, SaveTable* t) {
-  if (!data || size < kSaveTableFileSize) return false;
+  if (!data || size != kSaveTableFileSize) return false;
   if (std::memcmp(data, kSaveTag, 8) != 0 || GetI32(data + 0x0008) != kFormatA || GetI32(data + 0x000C) != kFormatB) return false;
   SaveTable q{};
   std::memcpy(q.tag, data, 8);
   q.formatA = kFormatA;
   q.formatB = kFormatB;
   q.currentSlot = GetI32(data + 0x0010);
-  if (q.currentSlot < -1 || q.currentSlot >= kProfileSlots) q.currentSlot = -1;
   for (int i = 0; i < 10; ++i) {
     q.top10Score[i] = GetI32(data + 0x0014 + 4 * i);
     GetText(data + 0x003C + kNameSize * i, q.top10Name[i], kNameSize);
@@ -206,6 +261,7 @@ bool DecodeSaveTable(const uint8_t* data, size_t size, SaveTable* t) {
     q.bestScore[j] = GetI32(data + 0x17FC + 4 * j);
     GetText(data + 0x193C + kNameSize * j, q.bestScoreName[j], kNameSize);
   }
+  MakeSaveTableSafe(&q);
   *t = q;
   return true;
 }

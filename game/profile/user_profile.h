@@ -74,19 +74,32 @@ struct SaveTable {
 constexpr size_t kUserProfileFileSize = 5116;
 constexpr size_t kSaveTableFileSize = 11580;
 
+// Ranges the numbers of both records are kept in. The options sliders store
+// their value plus 0.02, so a volume runs up to 1.02. Clocks are milliseconds
+// (a best time is seconds); scores leave room for the points still to come.
+constexpr float kMaxVolume = 1.02f;
+constexpr int32_t kMaxClockMs = 2000000000;
+constexpr float kMaxBestTimeSeconds = kMaxClockMs / 1000.0f;
+constexpr int32_t kMaxScore = 1000000000;
+
 // The defaults: every field 0, then the tag, format numbers, volumes, full
 // screen and the level clock. The name is left empty.
 void SetProfileDefaults(UserProfile* p);
 // Tag and format numbers only; the rest zero.
 void SetSaveTableDefaults(SaveTable* t);
 
-// Encoders write exactly the file size; decoders need at least that many bytes
-// and a matching tag and format numbers, and make every field safe to use:
-// texts terminated, indices and small enumerations clamped to their ranges.
+// Encoders write exactly the file size; decoders need exactly that many bytes
+// and a matching tag and format numbers, and make every field safe to use
+// (MakeProfileSafe, MakeSaveTableSafe).
 void EncodeUserProfile(const UserProfile& p, uint8_t out[kUserProfileFileSize]);
 bool DecodeUserProfile(const uint8_t* data, size_t size, UserProfile* p);
 void EncodeSaveTable(const SaveTable& t, uint8_t out[kSaveTableFileSize]);
 bool DecodeSaveTable(const uint8_t* data, size_t size, SaveTable* t);
+
+// Texts terminated; indices, small enumerations, volumes, clocks and scores
+// clamped to their ranges. A number that is not a number takes its default.
+void MakeProfileSafe(UserProfile* p);
+void MakeSaveTableSafe(SaveTable* t);
 
 // Bounded copy into a fixed text field (at most size - 1 characters).
 void CopyName(char* dst, size_t size, const char* src);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -198,8 +199,8 @@ TEST_F(Program, ReturningPlayerIsSavedAtTheEnd) {
   int32_t cup = 0;
   std::memcpy(&cup, profile.data() + 0x84, 4);
   EXPECT_EQ(cup, 3);  // loaded, made safe, saved
-  EXPECT_FALSE(fs::exists(Folder() / "user.cfg.tmp"));
-  EXPECT_FALSE(fs::exists(Folder() / "User_3.dat.tmp"));
+  // Nothing but the two files is left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 2);
 }
 
 TEST_F(Program, FailedStartTouchesNoFileAndStillEndsWithOne) {
@@ -213,6 +214,64 @@ TEST_F(Program, FailedStartTouchesNoFileAndStillEndsWithOne) {
   EXPECT_EQ(ReadAll(Folder() / "user.cfg"), table);
   EXPECT_EQ(ReadAll(Folder() / "User_3.dat"), profile);
   EXPECT_EQ(Inode(Folder() / "user.cfg"), tableInode);
+}
+
+TEST_F(Program, FifosInPlaceOfItsFilesDoNotStopIt) {
+  SeedPlayer();
+  fs::remove(Folder() / "User_3.dat");
+  ASSERT_EQ(mkfifo((Folder() / "User_3.dat").c_str(), 0644), 0);
+  fs::remove(m_root / "run" / "GameName.txt");
+  ASSERT_EQ(mkfifo((m_root / "run" / "GameName.txt").c_str(), 0644), 0);
+  bool closed = false;
+  // Runs its frames and ends as it always does; the FIFOs are left alone.
+  EXPECT_EQ(RunProgram("offscreen", &closed), 1) << m_log;
+  EXPECT_TRUE(closed) << m_log;
+  EXPECT_TRUE(fs::is_fifo(Folder() / "User_3.dat"));
+  EXPECT_TRUE(fs::is_fifo(m_root / "run" / "GameName.txt"));
+  EXPECT_NE(m_log.find("GameName.txt: not a regular file"), std::string::npos) << m_log;
+  EXPECT_NE(m_log.find("User_3.dat: not a regular file"), std::string::npos) << m_log;
+
+  // The same with the table itself a FIFO.
+  fs::remove(Folder() / "User_3.dat");
+  fs::remove(Folder() / "user.cfg");
+  ASSERT_EQ(mkfifo((Folder() / "user.cfg").c_str(), 0644), 0);
+  EXPECT_EQ(RunProgram("offscreen", &closed), 1) << m_log;
+  EXPECT_TRUE(closed) << m_log;
+  EXPECT_TRUE(fs::is_fifo(Folder() / "user.cfg"));
+}
+
+TEST_F(Program, LinksWhereTemporaryFilesUsedToBeAreNotFollowed) {
+  SeedPlayer();
+  const fs::path keep1 = m_root / "keep1", keep2 = m_root / "keep2";
+  WriteAll(keep1, {1, 1});
+  WriteAll(keep2, {2, 2});
+  fs::create_symlink(keep1, Folder() / "user.cfg.tmp");
+  fs::create_symlink(keep2, Folder() / "User_3.dat.tmp");
+  bool closed = false;
+  EXPECT_EQ(RunProgram("offscreen", &closed), 1) << m_log;
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(ReadAll(keep1), (std::vector<uint8_t>{1, 1}));
+  EXPECT_EQ(ReadAll(keep2), (std::vector<uint8_t>{2, 2}));
+  for (const char* name : {"user.cfg", "User_3.dat"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Folder() / name))) << name;
+  }
+  EXPECT_EQ(fs::file_size(Folder() / "user.cfg"), kSaveTableFileSize);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 4);
+}
+
+TEST_F(Program, FileTooLongIsRefusedInOneLine) {
+  for (const char* name : {"user.cfg", "User_3.dat"}) {
+    SeedPlayer();
+    std::vector<uint8_t> bytes = ReadAll(Folder() / name);
+    bytes.push_back(0);
+    WriteAll(Folder() / name, bytes);
+    bool closed = false;
+    EXPECT_EQ(RunProgram("offscreen", &closed), 1) << m_log;
+    // The sound device is closed first: nothing else is printed.
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), '\n'), 1) << m_log;
+    EXPECT_NE(m_log.find(std::string(name) + ": wrong size or format; refused"), std::string::npos) << m_log;
+    EXPECT_EQ(ReadAll(Folder() / name), bytes) << name;
+  }
 }
 
 }  // namespace

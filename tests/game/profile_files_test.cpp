@@ -2,12 +2,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,9 +90,26 @@ class ProfileFiles : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(m_root); }
   fs::path Folder() const { return m_root / "share" / "Lorvane"; }
+  // The folder's entries, each with 'r' for a regular file (not a link).
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(Folder()))
+      names.insert(e.path().filename().string() + (fs::is_regular_file(fs::symlink_status(e)) ? " r" : ""));
+    return names;
+  }
 
   fs::path m_root;
 };
+
+// Runs body in a child process that a stuck call cannot outlive: an alarm
+// ends it after a few seconds. The child's exit code is body's result.
+#define EXPECT_ENDS_IN_TIME(body)                                       \
+  EXPECT_EXIT(                                                          \
+      {                                                                 \
+        alarm(10);                                                      \
+        std::_Exit((body) ? 0 : 3);                                     \
+      },                                                                \
+      ::testing::ExitedWithCode(0), "")
 
 TEST_F(ProfileFiles, FirstRunRebuildsFromTextsAndWritesNothing) {
   LoadUserData();
@@ -136,7 +157,9 @@ TEST_F(ProfileFiles, SaveAndReloadRoundTrip) {
 
   EXPECT_EQ(fs::file_size(Folder() / "user.cfg"), 11580u);
   EXPECT_EQ(fs::file_size(Folder() / "User_2.dat"), 5116u);
-  EXPECT_FALSE(fs::exists(Folder() / "user.cfg.tmp"));
+  EXPECT_EQ(Entries(), (std::set<std::string>{"User_2.dat r", "user.cfg r"}));  // no temporary left
+  for (const char* name : {"user.cfg", "User_2.dat"})
+    EXPECT_EQ(fs::status(Folder() / name).permissions(), static_cast<fs::perms>(0644)) << name;
   const UserProfile saved = g_profile;
   g_profile = UserProfile{};
   g_saveTable = SaveTable{};
@@ -148,17 +171,6 @@ TEST_F(ProfileFiles, SaveAndReloadRoundTrip) {
   EXPECT_EQ(g_saveTable.top10Score[9], 77);
   EXPECT_STREQ(g_saveTable.bestScoreName[40], "Pearl");
   EXPECT_EQ(std::strlen(g_profile.name), 63u);
-}
-
-TEST_F(ProfileFiles, LongerFilesAreReadByTheirFirstBytes) {
-  std::vector<uint8_t> table = TableBytes(0);
-  table.resize(12000, 0xAB);
-  WriteAll(fs::path(GetProfileFolder()) / "user.cfg", table);
-  std::vector<uint8_t> profile = DefaultProfileBytes("Longer");
-  profile.resize(6000, 0xCD);
-  WriteAll(Folder() / "User_0.dat", profile);
-  LoadUserData();
-  EXPECT_STREQ(g_profile.name, "Longer");
 }
 
 TEST_F(ProfileFiles, ValuesOutOfRangeAreClampedAtLoad) {
@@ -188,16 +200,155 @@ TEST_F(ProfileFiles, ValuesOutOfRangeAreClampedAtLoad) {
   EXPECT_EQ(table.currentSlot, -1);
 }
 
-TEST_F(ProfileFiles, FailedSaveLeavesTheOldFileWhole) {
+TEST_F(ProfileFiles, NumbersThatAreNotSafeAreClampedAtLoad) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  struct Case {
+    const char* what;
+    bool profile;  // else the save table
+    size_t at;
+    bool isFloat;
+    double stored;
+    double loaded;
+  };
+  const Case cases[] = {
+      {"music volume NaN", true, 0x50, true, kNaN, 0.8f},
+      {"music volume +inf", true, 0x50, true, kInf, 1.02f},
+      {"music volume 1e30", true, 0x50, true, 1e30f, 1.02f},
+      {"music volume 1.02 kept", true, 0x50, true, 1.02f, 1.02f},
+      {"sound volume NaN", true, 0x54, true, kNaN, 1.0f},
+      {"sound volume -inf", true, 0x54, true, -kInf, 0.0f},
+      {"sound volume -0.5", true, 0x54, true, -0.5f, 0.0f},
+      {"sound volume 0.3 kept", true, 0x54, true, 0.3f, 0.3f},
+      {"time left NaN", true, 0x5C, true, kNaN, 500000.0f},
+      {"time left +inf", true, 0x5C, true, kInf, 2e9f},
+      {"time left negative", true, 0x5C, true, -100.0f, 0.0f},
+      {"time budget INT_MIN", true, 0x60, false, kMin, 0},
+      {"time budget INT_MAX", true, 0x60, false, kMax, 2000000000},
+      {"total score INT_MIN", true, 0x68, false, kMin, 0},
+      {"total score INT_MAX", true, 0x68, false, kMax, 1000000000},
+      {"level score skipped kept", true, 0x6C, false, -1, -1},
+      {"level score INT_MIN", true, 0x6C, false, kMin, -1},
+      {"bonus counter negative", true, 0x70, false, -30, 0},
+      {"best time NaN", true, 0x1C4 + 4 * 7, true, kNaN, 0.0f},
+      {"best time 1e30", true, 0x1C4 + 4 * 7, true, 1e30f, 2e6f},
+      {"best time 61.25 kept", true, 0x1C4 + 4 * 7, true, 61.25f, 61.25f},
+      {"best score INT_MIN", true, 0x304 + 4 * 79, false, kMin, 0},
+      {"top 10 score INT_MIN", false, 0x14 + 4 * 9, false, kMin, 0},
+      {"top 10 score 77 kept", false, 0x14, false, 77, 77},
+      {"table best time -inf", false, 0x2BC + 4 * 3, true, -kInf, 0.0f},
+      {"table best time NaN", false, 0x2BC + 4 * 3, true, kNaN, 0.0f},
+      {"table best score -5", false, 0x17FC, false, -5, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = c.profile ? DefaultProfileBytes("P") : TableBytes(0);
+    if (c.isFloat)
+      PutF32(bytes, c.at, static_cast<float>(c.stored));
+    else
+      PutI32(bytes, c.at, static_cast<int32_t>(c.stored));
+    std::vector<uint8_t> saved(bytes.size());
+    if (c.profile) {
+      UserProfile p;
+      ASSERT_TRUE(DecodeUserProfile(bytes.data(), bytes.size(), &p)) << c.what;
+      EncodeUserProfile(p, saved.data());
+    } else {
+      SaveTable t;
+      ASSERT_TRUE(DecodeSaveTable(bytes.data(), bytes.size(), &t)) << c.what;
+      EncodeSaveTable(t, saved.data());
+    }
+    // What is loaded is what goes back to disk.
+    int32_t bits = 0;
+    std::memcpy(&bits, saved.data() + c.at, 4);
+    if (c.isFloat) {
+      float v;
+      std::memcpy(&v, &bits, 4);
+      EXPECT_EQ(v, static_cast<float>(c.loaded)) << c.what;
+    } else {
+      EXPECT_EQ(bits, static_cast<int32_t>(c.loaded)) << c.what;
+    }
+  }
+}
+
+TEST_F(ProfileFiles, RebuiltRecordsAreClampedToo) {
+  Texts()["BestTop10Score_02"] = "-2147483649";
+  Texts()["BestTop10Score_03"] = "99999999999";
+  Texts()["BestLevelTime_03"] = "nan";
+  Texts()["BestLevelTime_04"] = "1e30";
+  Texts()["BestLevelScore_05"] = "-7";
+  LoadUserData();
+  EXPECT_EQ(g_saveTable.top10Score[0], 5000);
+  EXPECT_EQ(g_saveTable.top10Score[1], 0);
+  EXPECT_EQ(g_saveTable.top10Score[2], 1000000000);
+  EXPECT_EQ(g_saveTable.bestTime[2], 0.0f);
+  EXPECT_EQ(g_saveTable.bestTime[3], 2e6f);
+  EXPECT_EQ(g_saveTable.bestScore[4], 0);
+}
+
+TEST_F(ProfileFiles, StrayEntriesAtTemporaryPathsNeitherStopSavesNorAreFollowed) {
+  WriteAll(fs::path(GetProfileFolder()) / "user.cfg", TableBytes(1));
+  LoadUserData();
+  // What an earlier crash or another program may have left where the
+  // temporary files of a save used to be made.
+  const fs::path outside = m_root / "precious";
+  WriteAll(outside, {1, 2, 3});
+  fs::create_symlink(outside, Folder() / "user.cfg.tmp");
+  fs::create_directory(Folder() / "User_1.dat.tmp");
+  WriteAll(Folder() / "user.cfg.XXXXXX", {9});
+  for (int round = 0; round < 2; ++round) {
+    g_saveTable.top10Score[0] = 100 + round;
+    SaveUserData();
+    EXPECT_EQ(ReadAll(outside), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(Entries(), (std::set<std::string>{"User_1.dat r", "user.cfg r", "user.cfg.tmp", "User_1.dat.tmp",
+                                                "user.cfg.XXXXXX r"}));
+    const std::vector<uint8_t> table = ReadAll(Folder() / "user.cfg");
+    SaveTable t;
+    ASSERT_TRUE(DecodeSaveTable(table.data(), table.size(), &t));
+    EXPECT_EQ(t.top10Score[0], 100 + round);
+  }
+  EXPECT_EQ(ReadAll(Folder() / "user.cfg.XXXXXX"), (std::vector<uint8_t>{9}));
+}
+
+TEST_F(ProfileFiles, SaveThatCannotBeWrittenSaysSoAndLeavesTheOldFile) {
   WriteAll(fs::path(GetProfileFolder()) / "user.cfg", TableBytes(1));
   LoadUserData();
   SaveUserData();
   const std::vector<uint8_t> before = ReadAll(Folder() / "user.cfg");
-  // The temporary file cannot be made: the save must not touch the old file.
-  fs::create_directory(Folder() / "user.cfg.tmp");
+  // A file in the folder's place: no file can be made in it (even as root).
+  const fs::path away = m_root / "share" / "away";
+  fs::rename(Folder(), away);
+  WriteAll(Folder(), {0});
   g_saveTable.top10Score[0] = 999;
+  ::testing::internal::CaptureStderr();
   SaveUserData();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  // One line per file not saved, naming it.
+  std::istringstream lines(err);
+  std::vector<std::string> got;
+  for (std::string line; std::getline(lines, line);) got.push_back(line);
+  ASSERT_EQ(got.size(), 2u) << err;
+  EXPECT_NE(got[0].find("user.cfg: not saved"), std::string::npos) << err;
+  EXPECT_NE(got[1].find("User_1.dat: not saved"), std::string::npos) << err;
+  fs::remove(Folder());
+  fs::rename(away, Folder());
   EXPECT_EQ(ReadAll(Folder() / "user.cfg"), before);
+}
+
+TEST_F(ProfileFiles, FifosInPlaceOfTheFilesNeverBlock) {
+  // The child shares this test's folder.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  // A FIFO is read as a file that cannot be read: defaults, and it stays.
+  ASSERT_EQ(mkfifo((fs::path(GetProfileFolder()) / "user.cfg").c_str(), 0644), 0);
+  EXPECT_ENDS_IN_TIME((LoadUserData(), SaveUserData(), g_saveTable.currentSlot == -1 &&
+                                                           g_saveTable.top10Score[0] == 5000 &&
+                                                           fs::is_fifo(Folder() / "user.cfg")));
+  fs::remove(Folder() / "user.cfg");
+  WriteAll(Folder() / "user.cfg", TableBytes(3));
+  ASSERT_EQ(mkfifo((Folder() / "User_3.dat").c_str(), 0644), 0);
+  EXPECT_ENDS_IN_TIME((LoadUserData(), SaveUserData(), g_saveTable.currentSlot == 3 &&
+                                                           std::string(g_profile.name) == "Diver" &&
+                                                           fs::is_fifo(Folder() / "User_3.dat")));
 }
 
 TEST_F(ProfileFiles, CreateProfileFolderMakesTheFolderAndGivesItsPath) {
@@ -232,7 +383,7 @@ TEST_F(ProfileFiles, UnreadableTableKeepsEveryFileUntouched) {
   SaveUserData();
   EXPECT_EQ(ReadAll(Folder() / "User_0.dat"), keeper);
   EXPECT_TRUE(fs::is_directory(Folder() / "user.cfg" / "inside"));
-  EXPECT_FALSE(fs::exists(Folder() / "user.cfg.tmp"));
+  EXPECT_EQ(Entries(), (std::set<std::string>{"User_0.dat r", "user.cfg"}));
 }
 
 struct RefusedCase {
@@ -257,12 +408,15 @@ TEST_P(RefusedFiles, EndTheProgramWithCodeOne) {
   WriteAll(fs::path(GetProfileFolder()) / "user.cfg", table);
   WriteAll(Folder() / "User_4.dat", profile);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(LoadUserData(), ::testing::ExitedWithCode(1), "") << c.what;
+  const std::string file = c.profile ? "User_4.dat" : "user.cfg";
+  EXPECT_EXIT(LoadUserData(), ::testing::ExitedWithCode(1), file + ": wrong size or format; refused") << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , RefusedFiles,
     ::testing::Values(RefusedCase{"short table", false, 11579, SIZE_MAX, 0},
+                      RefusedCase{"long table", false, 11581, SIZE_MAX, 0},
+                      RefusedCase{"long profile", true, 5117, SIZE_MAX, 0},
                       RefusedCase{"table tag", false, 11580, 4, 0x21212121},
                       RefusedCase{"table formatA", false, 11580, 8, 124},
                       RefusedCase{"table formatB", false, 11580, 12, 464},

@@ -1,7 +1,9 @@
 // The window title from the first line of the title file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,5 +40,25 @@ TEST(WindowTitle, FirstLineRules) {
     if (c.contents) std::ofstream(file, std::ios::binary) << c.bytes;
     EXPECT_EQ(ReadWindowTitle(file.c_str()), c.title) << c.what;
   }
+  fs::remove_all(dir);
+}
+
+TEST(WindowTitle, FifoOrFolderInItsPlaceGivesTheDefaultAtOnce) {
+  char tmpl[] = "/tmp/nereon-title-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const fs::path dir = tmpl;
+  const std::string fifo = (dir / "GameName.txt").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  // A FIFO with no writer would block an ordinary open for ever; the child
+  // is ended by its alarm if it does.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        std::_Exit(ReadWindowTitle(fifo.c_str()) == kDefaultTitle ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "GameName.txt: not a regular file");
+  fs::create_directory(dir / "Folder.txt");
+  EXPECT_EQ(ReadWindowTitle((dir / "Folder.txt").c_str()), kDefaultTitle);
   fs::remove_all(dir);
 }
