@@ -90,7 +90,7 @@ void Bubble::Render() {
 
 Bubbles::Bubbles(float x, float y, float size) {
   vornApplyEngineOverride(m_engine);
-  const vornSprite* sprite = FindSprite("ls_bubble");
+  const vornSprite* sprite = SceneNeed(g_resMgr ? g_resMgr->GetSprite("ls_bubble") : nullptr, "sprite", "ls_bubble");
   if (!sprite) return;
   // After each bubble a new bound is drawn; small bursts are the likelier.
   int made = 0;
@@ -164,7 +164,7 @@ vornVec3& CausticObj::GetPosition(vornVec3& out) {
 // ---- SunRayObj -------------------------------------------------------------
 
 SunRayObj::SunRayObj(float px, float angleDegrees)
-    : AquaObj(AQUA_SUNRAY), sprite(FindSprite("sunlight")), x(px), angle(angleDegrees) {
+    : AquaObj(AQUA_SUNRAY), sprite(SceneNeed(g_resMgr ? g_resMgr->GetSprite("sunlight") : nullptr, "sprite", "sunlight")), x(px), angle(angleDegrees) {
   vornApplyEngineOverride(m_engine);
   for (int i = 0; i < kRays; ++i) {
     timers[i].Restart(static_cast<uint32_t>(m_engine ? m_engine->RandomInt(30, 5000) : 5000));
