@@ -78,17 +78,16 @@ void DrawCaustic(cairo_surface_t* s, int cw, int h, int frames, unsigned seed) {
                        rng.Range(0, 1) < 0.5 ? 1.0 : -1.0});
     return cells;
   };
-  const std::vector<Cell> broad = makeCells(18, 9.0, 1), fine = makeCells(40, 5.0, 2);
+  const std::vector<Cell> cells = makeCells(13, 8.0, 1);
   for (int f = 0; f < frames; ++f) {
     double t = 2 * M_PI * f / frames;
-    auto edge = [&](const std::vector<Cell>& cells, double px, double py) {
+    // Distance between the nearest two cell centres: small along the edges.
+    auto edge = [&](double px, double py) {
       double d1 = 1e9, d2 = 1e9;
       for (const Cell& c : cells) {
         double cx = c.x + std::cos(t * c.speed + c.phase) * c.r;
         double cy = c.y + std::sin(t * c.speed + c.phase) * c.r;
-        double dx = std::fabs(px - cx), dy = std::fabs(py - cy);
-        dx = std::fmod(dx, cw);
-        dy = std::fmod(dy, h);
+        double dx = std::fmod(std::fabs(px - cx), cw), dy = std::fmod(std::fabs(py - cy), h);
         dx = std::min(dx, cw - dx);
         dy = std::min(dy, h - dy);
         double d = std::sqrt(dx * dx + dy * dy);
@@ -103,11 +102,34 @@ void DrawCaustic(cairo_surface_t* s, int cw, int h, int frames, unsigned seed) {
     };
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < cw; ++x) {
-        double e1 = edge(broad, x + 0.5, y + 0.5), e2 = edge(fine, x + 0.5, y + 0.5);
-        double line = std::exp(-e1 * e1 / 3.5) + 0.35 * std::exp(-e1 * e1 / 40.0);
-        double net = 0.45 * std::exp(-e2 * e2 / 2.0);
-        double v = std::min(1.0, line + net);
-        PutPixel(data, stride, f * cw + x, y, 0.86 + 0.14 * v, 0.97, 1.0, v * 0.9);
+        // A gentle warp bends the straight cell edges into light threads;
+        // every term repeats across the tile and over the loop.
+        double wx = x + 0.5 + 4.0 * std::sin(2 * M_PI * 2 * (y + 0.5) / h + t);
+        double wy = y + 0.5 + 3.0 * std::sin(2 * M_PI * 3 * (x + 0.5) / cw - t);
+        double e = edge(wx, wy);
+        double line = std::exp(-e * e / 4.0) * 0.85 + std::exp(-e * e / 50.0) * 0.22;
+        double vary = 0.65 + 0.35 * std::sin(2 * M_PI * 2 * x / cw + 2 * M_PI * y / h + t) *
+                                 std::cos(2 * M_PI * x / cw - t);
+        double v = std::min(1.0, line * vary);
+        PutPixel(data, stride, f * cw + x, y, 0.88 + 0.12 * v, 0.98, 1.0, v);
+      }
+    }
+    // The band's lower half is this picture turned by half a turn, meeting it
+    // along the bottom row: there column u meets column 1 - u. Bottom rows
+    // blended toward their own mirror image hide that seam.
+    const int blendRows = std::min(16, h);
+    for (int y = h - blendRows; y < h; ++y) {
+      double k = std::pow((y - (h - blendRows) + 1.0) / blendRows, 2.0) * 0.5;
+      auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride) + f * cw;
+      for (int x = 0; x < cw / 2; ++x) {
+        uint32_t a = row[x], b = row[cw - 1 - x], na = 0, nb = 0;
+        for (int sh = 0; sh < 32; sh += 8) {
+          double ca = (a >> sh) & 0xFF, cb = (b >> sh) & 0xFF;
+          na |= static_cast<uint32_t>(std::lround(ca + (cb - ca) * k)) << sh;
+          nb |= static_cast<uint32_t>(std::lround(cb + (ca - cb) * k)) << sh;
+        }
+        row[x] = na;
+        row[cw - 1 - x] = nb;
       }
     }
   }
@@ -229,16 +251,17 @@ void DrawJellyfish(cairo_t* cr, int cw, int h, int f, int frames) {
   cairo_move_to(cr, cx - bw * 0.46, rim - bh * 0.12);
   cairo_curve_to(cr, cx - bw * 0.2, rim - bh * 0.02, cx + bw * 0.2, rim - bh * 0.02, cx + bw * 0.46, rim - bh * 0.12);
   cairo_stroke(cr);
-  // Four rosy horseshoes seen through the bell.
+  // Four rosy rings seen through the bell, set as a clover seen from aside.
   for (int i = 0; i < 4; ++i) {
-    double gx = cx + (i - 1.5) * bw * 0.15, gy = top + bh * 0.58;
+    double a = i * M_PI / 2 + M_PI / 4 + ph * 0.05;
+    double gx = cx + std::cos(a) * bw * 0.14, gy = top + bh * 0.56 + std::sin(a) * bh * 0.10;
     cairo_save(cr);
     cairo_translate(cr, gx, gy);
-    cairo_scale(cr, bw * 0.055, bh * 0.13);
-    cairo_arc(cr, 0, 0, 1, M_PI * 1.05, M_PI * 1.95);
+    cairo_scale(cr, bw * 0.075, bh * 0.10);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    cairo_set_line_width(cr, 2.2);
-    Rgba(cr, 0xFFE0528F, 0.55);
+    cairo_set_line_width(cr, 1.6);
+    Rgba(cr, 0xFFE0609A, 0.32);
     cairo_stroke(cr);
   }
   // Glossy highlight on the crown.
@@ -611,28 +634,66 @@ void DrawRayGlow(cairo_t* cr, int w, int h) {
 // ---- hidden pearl ----------------------------------------------------------
 
 void DrawHiddenPearl(cairo_t* cr, int w, int h) {
-  double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) * 0.40;
-  cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, r * 0.8, cx, cy, r * 1.22);
-  Stop(halo, 0, 0xFFFFF0F6, 0.45);
-  Stop(halo, 1, 0xFFFFF0F6, 0);
+  double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) * 0.38;
+  // Soft nacre halo.
+  cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, r * 0.85, cx, cy, r * 1.3);
+  Stop(halo, 0, 0xFFFFF2F8, 0.40);
+  Stop(halo, 1, 0xFFFFF2F8, 0);
   cairo_set_source(cr, halo);
   cairo_paint(cr);
   cairo_pattern_destroy(halo);
-  DrawPearl(cr, cx, cy, r, 0xFFFBF4EC);
-  // Lustre: a pink-and-teal sheen and a bright point.
+  // Body: lit from above left, cream to rose to a cool lilac shade.
+  cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx + r * 0.1, cy + r * 0.1,
+                                                       r * 1.15);
+  Stop(body, 0, 0xFFFFFFFF);
+  Stop(body, 0.28, 0xFFFBF1EA);
+  Stop(body, 0.62, 0xFFEBD3D6);
+  Stop(body, 0.86, 0xFFB9A7C2);
+  Stop(body, 1, 0xFF8C7FA4);
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  cairo_set_source(cr, body);
+  cairo_fill(cr);
+  cairo_pattern_destroy(body);
   cairo_save(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   cairo_clip(cr);
-  cairo_pattern_t* sheen = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
-  Stop(sheen, 0, 0xFFFFC8E4, 0.0);
-  Stop(sheen, 0.55, 0xFFFFC8E4, 0.22);
-  Stop(sheen, 0.75, 0xFFA8F0F0, 0.25);
-  Stop(sheen, 1, 0xFFA8F0F0, 0.0);
+  // Iridescent sheen: rose and sea-green bands across the lower half.
+  cairo_pattern_t* sheen = cairo_pattern_create_linear(cx - r, cy - r * 0.2, cx + r, cy + r);
+  Stop(sheen, 0, 0xFFFFB8D8, 0.0);
+  Stop(sheen, 0.45, 0xFFFFB8D8, 0.28);
+  Stop(sheen, 0.7, 0xFF9EEAE0, 0.30);
+  Stop(sheen, 1, 0xFF9EEAE0, 0.0);
   cairo_set_source(cr, sheen);
   cairo_paint(cr);
   cairo_pattern_destroy(sheen);
+  // Light bounced up from below.
+  cairo_pattern_t* bounce = cairo_pattern_create_radial(cx + r * 0.25, cy + r * 0.75, 0, cx + r * 0.25, cy + r * 0.75,
+                                                         r * 0.6);
+  Stop(bounce, 0, 0xFFE8FFFF, 0.45);
+  Stop(bounce, 1, 0xFFE8FFFF, 0);
+  cairo_set_source(cr, bounce);
+  cairo_paint(cr);
+  cairo_pattern_destroy(bounce);
   cairo_restore(cr);
-  Sparkle(cr, cx - r * 0.38, cy - r * 0.42, r * 0.55, 0.9);
+  // Crisp window highlight.
+  cairo_save(cr);
+  cairo_translate(cr, cx - r * 0.36, cy - r * 0.42);
+  cairo_rotate(cr, -0.7);
+  cairo_scale(cr, r * 0.30, r * 0.17);
+  cairo_pattern_t* hi = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+  Stop(hi, 0, 0xFFFFFFFF, 1.0);
+  Stop(hi, 0.6, 0xFFFFFFFF, 0.7);
+  Stop(hi, 1, 0xFFFFFFFF, 0);
+  cairo_set_source(cr, hi);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(hi);
+  cairo_restore(cr);
+  cairo_arc(cr, cx, cy, r - 0.5, 0, 2 * M_PI);
+  cairo_set_line_width(cr, 1.0);
+  Rgba(cr, 0xFF6E5F88, 0.45);
+  cairo_stroke(cr);
+  Sparkle(cr, cx - r * 0.2, cy - r * 0.62, r * 0.5, 0.85);
 }
 
 }  // namespace
