@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/app/app_globals.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ const char kScript[] =
     "SPRITE bombglow { TEXTURE = t_m3 RECT = 192, 128, 64, 64 HOTSPOT = 32, 32 }\n";
 
 }  // namespace
+
+Match3Rig::Installer::Installer(platform::Services* s) { platform::Install(s); }
+Match3Rig::Installer::~Installer() { platform::Install(nullptr); }
 
 Match3Rig::Match3Rig() : m_previous(g_resMgr) {
   engine.AddTextureFile("m3.png", 512, 512);

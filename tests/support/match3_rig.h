@@ -1,6 +1,7 @@
 // The match-3 board's resources on the fake engine: every animation and
 // sprite the pieces and effects look up, declared on fake textures, with
 // g_resMgr pointing at them while the rig lives. Streams played are logged.
+// The headless services stand in for the platform (tick count: hs.clock).
 //
 //   Match3Rig rig;
 //   cGameObjMgr pieces;               // made after the rig: bound to rig.engine
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/res/res_mgr.h"
+#include "platform/headless/headless_services.h"
 #include "support/fake_engine.h"
 
 class Match3Engine : public FakeEngine {
@@ -29,9 +31,14 @@ class Match3Rig {
   Match3Rig(const Match3Rig&) = delete;
   Match3Rig& operator=(const Match3Rig&) = delete;
 
+  platform::headless::HeadlessServices hs;
   Match3Engine engine;
 
  private:
+  struct Installer {
+    explicit Installer(platform::Services* s);
+    ~Installer();
+  } m_installer{&hs.services};
   FakeEngineScope m_scope{&engine};
 
  public:
