@@ -184,7 +184,7 @@ TEST(LevelFile, RefusesBadCountsIndicesValuesAndTruncatedText) {
       {"negative TIME", "LEVEL 1 { TIME -5 }"},
       {"TIME overflowing milliseconds", "LEVEL 1 { TIME 2147484 }"},
       {"TIME not a number", "LEVEL 1 { TIME soon }"},
-      {"POSITIONS far away", "LEVEL 1 { POSITIONS 1e30 0 }"},
+      {"POSITIONS far away", "LEVEL 1 { POSITIONS 1000000000 0 }"},
       {"POSITIONS one value", "LEVEL 1 { POSITIONS 10 }"},
       {"MUSIC name too long", "LEVEL 1 { MUSIC \"" + name64 + "\" }"},
       {"AQUARIUM without a name", "LEVEL 1 { AQUARIUM }"},
