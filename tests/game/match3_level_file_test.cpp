@@ -219,6 +219,18 @@ TEST(LevelFile, EveryTruncationOfAGoodFileIsRefusedUntilItsLastBrace) {
   }
 }
 
+TEST(BoardCells, NeighboursNeverWrapRowsOrLeaveTheBoard) {
+  struct Case {
+    int cell, offset, expected;
+  } cases[] = {
+      {17, kCellUp, 1},     {17, kCellRight, 18}, {17, kCellDown, 33}, {17, kCellLeft, 16},
+      {15, kCellRight, -1}, {16, kCellLeft, -1},  {0, kCellUp, -1},    {0, kCellLeft, -1},
+      {191, kCellDown, -1}, {191, kCellRight, -1}, {176, kCellDown, -1}, {5, kCellUp, -1},
+      {-1, kCellRight, -1}, {192, kCellLeft, -1}, {17, 2, -1},          {17, 17, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CellNeighbour(c.cell, c.offset), c.expected) << c.cell << " " << c.offset;
+}
+
 // ---- random pieces
 
 class RandomPieces : public ::testing::Test {
