@@ -130,7 +130,14 @@ void cAquarium::Load(const char* sceneName) {
     std::fprintf(stderr, "aquarium: \"%s\" is in no pack; scene '%s' stays empty\n", kSceneFile, sceneName);
     return;
   }
-  vornTokenizer t(kSceneFile, text, size);
+  LoadText(sceneName, text, size);
+  m_engine->FreePackFile(text);
+}
+
+void cAquarium::LoadText(const char* sceneName, const char* text, int length) {
+  Clear();
+  if (!sceneName || !text || length <= 0) return;
+  vornTokenizer t(kSceneFile, text, length);
   bool found = false;
   while (t.NextToken() != VORN_TOK_END) {
     if (t.Kind() != VORN_TOK_AQUARIUM) continue;
@@ -147,7 +154,6 @@ void cAquarium::Load(const char* sceneName) {
     }
     LoadSection(t);
   }
-  m_engine->FreePackFile(text);
   if (!found) std::fprintf(stderr, "aquarium: \"%s\" has no scene '%s'\n", kSceneFile, sceneName);
 }
 
@@ -210,7 +216,7 @@ void cAquarium::AddLine(SceneLine& line, int nameLength, bool finite, int lineNo
       char file[sizeof line.name + 4];
       std::snprintf(file, sizeof file, "%s.vbm", line.name);
       int size = 0;
-      char* model = m_engine->ReadPackFile(file, &size);
+      char* model = m_engine ? m_engine->ReadPackFile(file, &size) : nullptr;
       if (!model) {
         std::fprintf(stderr, "%s:%d: FISH line skipped: model file '%s' is in no pack\n", kSceneFile, lineNo, file);
         return;

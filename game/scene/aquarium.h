@@ -44,6 +44,9 @@ class cAquarium : public vornBasic {
   void Clear();
   void Add(AquaObj* obj);
   void Load(const char* sceneName);
+  // Builds the named scene from a scene script held in memory (what Load does
+  // once the file is read); the text is not kept.
+  void LoadText(const char* sceneName, const char* text, int length);
   void Update(float dt);
   void Render();
   void RenderAll();
