@@ -11,6 +11,8 @@ namespace datagen {
 
 namespace {
 
+constexpr int kDecorFoot = 12;
+
 class Rng {
  public:
   explicit Rng(unsigned seed) : m_state(seed * 2654435761u + 12345u) {}
@@ -359,6 +361,37 @@ void CaveFrame(cairo_t* cr, int w, int h, const Mood& m, Rng& rng) {
   }
 }
 
+// A closed lumpy outline about (cx, cy) with radii rx, ry; flat at the bottom
+// when flatY is above cy.
+void Lump(cairo_t* cr, double cx, double cy, double rx, double ry, double flatY, Rng& rng, int n = 14) {
+  std::vector<double> rr(n);
+  for (double& r : rr) r = rng.Range(0.85, 1.08);
+  // Smooth through the midpoints of the jittered polygon.
+  std::vector<double> px(n), py(n);
+  for (int k = 0; k < n; ++k) {
+    double a = 2 * M_PI * k / n;
+    px[k] = cx + std::cos(a) * rx * rr[k];
+    py[k] = std::min(cy + std::sin(a) * ry * rr[k], flatY);
+  }
+  auto mid = [&](int k, double* x, double* y) {
+    *x = (px[k % n] + px[(k + 1) % n]) / 2;
+    *y = (py[k % n] + py[(k + 1) % n]) / 2;
+  };
+  double mx, my;
+  mid(0, &mx, &my);
+  cairo_move_to(cr, mx, my);
+  for (int k = 1; k <= n; ++k) {
+    double ex, ey;
+    mid(k, &ex, &ey);
+    const double qx = px[k % n], qy = py[k % n];
+    cairo_curve_to(cr, mx + (qx - mx) * 2 / 3, my + (qy - my) * 2 / 3, ex + (qx - ex) * 2 / 3, ey + (qy - ey) * 2 / 3,
+                   ex, ey);
+    mx = ex;
+    my = ey;
+  }
+  cairo_close_path(cr);
+}
+
 // The level map: the sea floor seen from above, sand banks around deep
 // channels, reef patches, depth lines and a compass.
 void SeaMap(cairo_t* cr, int w, int h, unsigned seed) {
@@ -369,52 +402,56 @@ void SeaMap(cairo_t* cr, int w, int h, unsigned seed) {
   cairo_set_source(cr, deep);
   cairo_paint(cr);
   cairo_pattern_destroy(deep);
-  // Sand banks as soft blobs, each with depth lines around it.
-  struct Bank {
-    double x, y, r;
-  };
-  std::vector<Bank> banks;
-  for (int i = 0; i < 9; ++i) banks.push_back({rng.Range(0.05, 0.95) * w, rng.Range(0.08, 0.92) * h, rng.Range(60, 150)});
-  for (const Bank& b : banks) {
-    for (int ring = 4; ring >= 0; --ring) {
-      double grow = 1.0 + ring * 0.22;
-      cairo_save(cr);
-      cairo_translate(cr, b.x, b.y);
-      const int n = 18;
-      Rng shape(static_cast<unsigned>(b.x * 7 + b.y));
-      for (int k = 0; k <= n; ++k) {
-        double a = 2 * M_PI * k / n, rr = b.r * grow * (k == n ? 1.0 : shape.Range(0.82, 1.12));
-        if (k == 0) cairo_move_to(cr, rr, 0); else cairo_line_to(cr, std::cos(a) * rr, std::sin(a) * rr * 0.8);
+  // Sand banks spread over a jittered grid, each a soft smooth blob with
+  // depth lines around it and reef patches on it; the middle stays open
+  // water for the level path.
+  cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* l = cairo_create(layer);
+  for (int gy = 0; gy < 3; ++gy)
+    for (int gx = 0; gx < 4; ++gx) {
+      if ((gx == 1 || gx == 2) && gy == 1) continue;
+      const double bx = (gx + 0.5) * w / 4 + rng.Range(-50, 50), by = (gy + 0.5) * h / 3 + rng.Range(-40, 40);
+      const double r = rng.Range(55, 95);
+      const unsigned shapeSeed = static_cast<unsigned>(rng.Range(1, 1e6));
+      for (int ring = 4; ring >= 1; --ring) {
+        Rng shape(shapeSeed);
+        const double grow = 1.0 + ring * 0.24;
+        Lump(l, bx, by, r * grow * 1.2, r * grow * 0.85, 1e9, shape, 12);
+        SetColor(l, 0xFFE8FAFF, 0.07 + 0.05 * (4 - ring));
+        cairo_set_line_width(l, 1.6);
+        cairo_stroke(l);
       }
-      cairo_close_path(cr);
-      cairo_restore(cr);
-      if (ring == 0) {
-        cairo_pattern_t* s = cairo_pattern_create_radial(b.x - b.r * 0.3, b.y - b.r * 0.3, 0, b.x, b.y, b.r * 1.1);
-        Stop(s, 0, 0xFFF4E4B8);
-        Stop(s, 1, 0xFFCBAE74);
-        cairo_set_source(cr, s);
-        cairo_fill(cr);
-        cairo_pattern_destroy(s);
-      } else {
-        SetColor(cr, 0xFFE8FAFF, 0.10 + 0.04 * (4 - ring));
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
+      Rng shape(shapeSeed);
+      Lump(l, bx, by, r * 1.2, r * 0.85, 1e9, shape, 12);
+      cairo_pattern_t* sand = cairo_pattern_create_radial(bx - r * 0.3, by - r * 0.3, 0, bx, by, r * 1.3);
+      Stop(sand, 0, 0xFFF6E8C0);
+      Stop(sand, 0.7, 0xFFD8BC84);
+      Stop(sand, 1, 0xFFB89A64);
+      cairo_set_source(l, sand);
+      cairo_fill(l);
+      cairo_pattern_destroy(sand);
+      // Reef patches: clusters of little coral heads.
+      for (int c = 0; c < 4; ++c) {
+        const double a = rng.Range(0, 2 * M_PI), d = rng.Range(0.1, 0.6) * r;
+        const double px = bx + std::cos(a) * d * 1.2, py = by + std::sin(a) * d * 0.8;
+        const unsigned col = c % 3 == 0 ? 0xFFF0725C : c % 3 == 1 ? 0xFF2FA37E : 0xFFB45CC8;
+        for (int k = 0; k < 6; ++k) {
+          const double x = px + rng.Range(-12, 12), y = py + rng.Range(-8, 8), rr = rng.Range(3, 6.5);
+          cairo_pattern_t* g = cairo_pattern_create_radial(x - rr * 0.3, y - rr * 0.4, 0, x, y, rr);
+          Stop(g, 0, Blend(col, 0xFFFFFFFF, 0.45));
+          Stop(g, 1, Blend(col, 0xFF000000, 0.25));
+          cairo_set_source(l, g);
+          cairo_arc(l, x, y, rr, 0, 2 * M_PI);
+          cairo_fill(l);
+          cairo_pattern_destroy(g);
+        }
       }
     }
-    // Reef patches on the bank: dots of coral colours.
-    for (int c = 0; c < 14; ++c) {
-      double a = rng.Range(0, 2 * M_PI), d = rng.Range(0, b.r * 0.7);
-      double x = b.x + std::cos(a) * d, y = b.y + std::sin(a) * d * 0.8, r = rng.Range(4, 11);
-      unsigned col = c % 3 == 0 ? 0xFFF0725C : c % 3 == 1 ? 0xFF2FA37E : 0xFFB45CC8;
-      cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, 0, x, y, r);
-      Stop(p, 0, Blend(col, 0xFFFFFFFF, 0.4));
-      Stop(p, 1, Blend(col, 0xFF000000, 0.2));
-      cairo_set_source(cr, p);
-      cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-      cairo_fill(cr);
-      cairo_pattern_destroy(p);
-    }
-  }
+  cairo_destroy(l);
+  BlurSurface(layer, 1);
+  cairo_set_source_surface(cr, layer, 0, 0);
+  cairo_paint(cr);
+  cairo_surface_destroy(layer);
   // Light ripples over everything.
   for (int i = 0; i < 220; ++i) {
     double x = rng.Range(0, w), y = rng.Range(0, h), r = rng.Range(10, 26);
@@ -471,6 +508,11 @@ void Background(cairo_t* cr, int w, int h, const std::string& kind, unsigned see
   if (kind == "wreck") Wreck(cr, w, h, m);
   Ridge(cr, w, h, h * 0.58, 40, Blend(m.haze, m.deep, 0.35), rng);
   FarGarden(cr, w, h * 0.6, Blend(m.haze, m.deep, 0.4), 18, 55, rng);
+  if (kind == "reef" || kind == "menu" || kind == "about") {
+    // Coral colour showing through the haze on the nearer ridge.
+    FarGarden(cr, w, h * 0.62, Blend(m.haze, 0xFFE0705C, 0.35), 8, 38, rng);
+    FarGarden(cr, w, h * 0.62, Blend(m.haze, 0xFFB060C0, 0.3), 6, 34, rng);
+  }
   SandFloor(cr, w, h, floorY, m, rng);
   if (kind == "grotto") CaveFrame(cr, w, h, m, rng);
   // The depth haze thickens towards the horizon line.
@@ -486,37 +528,6 @@ void Background(cairo_t* cr, int w, int h, const std::string& kind, unsigned see
 
 // ---- Decor --------------------------------------------------------------
 
-// A closed lumpy outline about (cx, cy) with radii rx, ry; flat at the bottom
-// when flatY is above cy.
-void Lump(cairo_t* cr, double cx, double cy, double rx, double ry, double flatY, Rng& rng, int n = 14) {
-  std::vector<double> rr(n);
-  for (double& r : rr) r = rng.Range(0.85, 1.08);
-  // Smooth through the midpoints of the jittered polygon.
-  std::vector<double> px(n), py(n);
-  for (int k = 0; k < n; ++k) {
-    double a = 2 * M_PI * k / n;
-    px[k] = cx + std::cos(a) * rx * rr[k];
-    py[k] = std::min(cy + std::sin(a) * ry * rr[k], flatY);
-  }
-  auto mid = [&](int k, double* x, double* y) {
-    *x = (px[k % n] + px[(k + 1) % n]) / 2;
-    *y = (py[k % n] + py[(k + 1) % n]) / 2;
-  };
-  double mx, my;
-  mid(0, &mx, &my);
-  cairo_move_to(cr, mx, my);
-  for (int k = 1; k <= n; ++k) {
-    double ex, ey;
-    mid(k, &ex, &ey);
-    const double qx = px[k % n], qy = py[k % n];
-    cairo_curve_to(cr, mx + (qx - mx) * 2 / 3, my + (qy - my) * 2 / 3, ex + (qx - ex) * 2 / 3, ey + (qy - ey) * 2 / 3,
-                   ex, ey);
-    mx = ex;
-    my = ey;
-  }
-  cairo_close_path(cr);
-}
-
 // Stone lit from the upper left, darker below, with moss and specks.
 void ShadeStone(cairo_t* cr, double x0, double y0, double x1, double y1, unsigned base, Rng& rng) {
   cairo_path_t* path = cairo_copy_path(cr);
@@ -530,13 +541,19 @@ void ShadeStone(cairo_t* cr, double x0, double y0, double x1, double y1, unsigne
   cairo_pattern_destroy(g);
   cairo_save(cr);
   cairo_clip(cr);
-  // Moss on the lit top, specks, and a dark base where it meets the sand.
-  for (int i = 0; i < 26; ++i) {
-    double x = rng.Range(x0, x1), y = y0 + rng.Range(0, 0.35) * (y1 - y0), r = rng.Range(3, 10);
-    SetColor(cr, Blend(0xFF3E8A4E, base, 0.4), 0.18);
-    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    cairo_fill(cr);
-  }
+  // Light from above catches the upper edge: the shape less itself moved
+  // down and right. Then specks, and a dark base where it meets the sand.
+  cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_new_path(cr);
+  cairo_append_path(cr, path);
+  cairo_save(cr);
+  cairo_translate(cr, 3, 6);
+  cairo_append_path(cr, path);
+  cairo_restore(cr);
+  SetColor(cr, Blend(base, 0xFFE8FFF4, 0.55), 0.4);
+  cairo_fill(cr);
+  cairo_set_fill_rule(cr, rule);
   for (int i = 0; i < 50; ++i) {
     SetColor(cr, i % 2 ? 0xFFFFFFFF : 0xFF000000, 0.12);
     cairo_arc(cr, rng.Range(x0, x1), rng.Range(y0, y1), rng.Range(0.8, 2), 0, 2 * M_PI);
@@ -573,6 +590,7 @@ void Arch(cairo_t* cr, int w, int h, Rng& rng) {
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   Lump(cr, w * 0.5, h * 0.56, w * 0.48, h * 0.52, h - 2, rng, 20);
   // The opening.
+  cairo_new_sub_path(cr);
   cairo_save(cr);
   cairo_translate(cr, w * 0.5, h + 2);
   cairo_scale(cr, w * 0.24, h * 0.58);
@@ -603,19 +621,7 @@ void Branch(cairo_t* cr, double x, double y, double a, double len, double width,
     Branch(cr, x2, y2, a + s * rng.Range(0.25, 0.55), len * rng.Range(0.62, 0.8), width * 0.72, depth - 1, col, rng);
 }
 
-// A soft dark patch where a decor piece meets the sand.
-void SoftShadowFor(cairo_t* cr, int w, int h) {
-  cairo_save(cr);
-  cairo_translate(cr, w * 0.5, h - 6);
-  cairo_scale(cr, w * 0.3, 6);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-  SetColor(cr, palette::kAbyss, 0.3);
-  cairo_fill(cr);
-}
-
 void CoralRed(cairo_t* cr, int w, int h, Rng& rng) {
-  SoftShadowFor(cr, w, h);
   for (int t = 0; t < 3; ++t)
     Branch(cr, w * (0.4 + t * 0.1), h - 4, -M_PI / 2 + (t - 1) * 0.35, h * 0.3, w * 0.085, 4, 0xFFD8433A, rng);
 }
@@ -795,17 +801,19 @@ void Amphora(cairo_t* cr, int w, int h, Rng& rng) {
     cairo_fill(cr);
   }
   cairo_restore(cr);
-  // Sand heaped around its foot.
+  // A little sand heaped around its foot.
   cairo_save(cr);
-  cairo_translate(cr, w * 0.5, h - 8);
-  cairo_scale(cr, w * 0.5, 12);
+  cairo_translate(cr, w * 0.5, h - 2);
+  cairo_scale(cr, w * 0.36, 9);
   cairo_arc(cr, 0, 0, 1, M_PI, 2 * M_PI);
   cairo_restore(cr);
-  cairo_line_to(cr, w, h);
-  cairo_line_to(cr, 0, h);
   cairo_close_path(cr);
-  SetColor(cr, 0xFFD8C08A, 1);
+  cairo_pattern_t* heap = cairo_pattern_create_linear(0, h - 11, 0, h);
+  Stop(heap, 0, 0xFFE4CE98);
+  Stop(heap, 1, 0xFFB89A64, 0.0);
+  cairo_set_source(cr, heap);
   cairo_fill(cr);
+  cairo_pattern_destroy(heap);
 }
 
 // Seaweed rooted at the bottom centre row.
@@ -868,6 +876,18 @@ bool DrawSceneShape(cairo_t* cr, int w, int h, const std::string& verb, const st
     }
     Background(cr, w, h, kind, seed);
     return true;
+  }
+  // Decor that stands on the sand gets a soft contact shadow below its foot
+  // row (kDecorFoot above the bottom, where the sprite's hot spot is).
+  if (kind.rfind("weed_", 0) != 0) {
+    cairo_save(cr);
+    cairo_translate(cr, w / 2.0, h - kDecorFoot);
+    cairo_scale(cr, w * 0.42, kDecorFoot * 0.75);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    SoftShadow(cr, w, h, 0, 0, 4, 0.55);
+    cairo_new_path(cr);
+    h -= kDecorFoot;
   }
   if (kind == "rock_big" || kind == "rock_small") Rock(cr, w, h, rng, kind == "rock_small");
   else if (kind == "rock_arch") Arch(cr, w, h, rng);
