@@ -62,6 +62,7 @@ struct Declaration {
   std::string file;     // FILENAME, whole
   std::string texture;  // TEXTURE of a sprite or animation, whole
   float rect[4] = {0, 0, 0, 0};
+  float hotY = 0;
   int frames = 1;
   std::string text;  // a TEXT's string
   bool textQuoted = false;
@@ -110,6 +111,7 @@ class EngineReader final : public vornResScriptListener {
       if (e->kind == RES_KIND_SPRITE || e->kind == RES_KIND_ANIMATION) {
         const auto* s = static_cast<const RES_SPRITE*>(e);
         d.rect[0] = s->rectX, d.rect[1] = s->rectY, d.rect[2] = s->rectW, d.rect[3] = s->rectH;
+        d.hotY = s->hotY;
       }
       if (e->kind == RES_KIND_ANIMATION) d.frames = static_cast<const RES_ANIMATION*>(e)->frames;
     }
@@ -280,14 +282,12 @@ bool IsNumberToken(const vornTokenizer& t) {
 // with its background, heroine and oyster), headers carry a positive depth
 // factor, every value is a plain number, and every name is declared with its
 // kind (FISH: the model file is in a pack).
-void CheckScenes(EngineReader& packs, const std::set<std::pair<int, std::string>>& declared,
-                 std::vector<std::string>* problems) {
+void CheckScenes(EngineReader& packs, const std::vector<Declaration>& decls,
+                 const std::set<std::pair<int, std::string>>& declared, std::vector<std::string>* problems) {
   auto fail = [&](const std::string& s) { problems->push_back("aquariums.vma: " + s); };
+  // Its presence is asked for by the required list (FILE aquariums.vma).
   std::vector<uint8_t> bytes;
-  if (!packs.ReadFile("aquariums.vma", &bytes)) {
-    fail("is in no pack");
-    return;
-  }
+  if (!packs.ReadFile("aquariums.vma", &bytes)) return;
   if (bytes.empty() || bytes.back() != '\n') fail("does not end with a line break");
   vornTokenizer t("aquariums.vma", reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
   std::map<std::string, std::set<int>> sections;  // name -> keywords used
@@ -336,6 +336,10 @@ void CheckScenes(EngineReader& packs, const std::set<std::pair<int, std::string>
           if ((kind == VORN_TOK_STATIC || kind == VORN_TOK_SHADOW || kind == VORN_TOK_ALGAE) &&
               !declared.count({RES_KIND_SPRITE, v}))
             fail(where + keyword + " sprite '" + v + "' is not declared");
+          if (kind == VORN_TOK_ALGAE)
+            for (const Declaration& d : decls)
+              if (d.kind == RES_KIND_SPRITE && d.name == v && (d.hotY <= 0 || d.hotY > d.rect[3]))
+                fail(where + "ALGAE sprite '" + v + "' needs its hot spot on its root row (0 < y <= height)");
           if (kind == VORN_TOK_FISH && !packs.ReadFile(v + ".vbm", nullptr))
             fail(where + "FISH model '" + v + ".vbm' is in no pack");
         } else if (*c == 'b') {
@@ -506,7 +510,7 @@ std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
   for (const std::string& dir : in.sourceDirs) ScanSources(dir, &wanted, &wantedFiles);
   std::set<std::pair<int, std::string>> declared;
   for (const Declaration& d : decls) declared.insert({d.kind, d.name});
-  CheckScenes(packs, declared, &problems);
+  CheckScenes(packs, decls, declared, &problems);
   for (const auto& [kind, name] : wanted)
     if (!declared.count({kind, name}))
       fail(std::string(ResKindName(kind)) + " '" + name + "' is looked up by the code but not declared");
