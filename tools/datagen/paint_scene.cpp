@@ -152,7 +152,7 @@ void FarGarden(cairo_t* cr, int w, double baseY, unsigned color, int count, doub
       cairo_fill(cr);
     } else {
       // weed
-      double len = size * rng.Range(1.0, 2.0), sway = rng.Range(-0.3, 0.3) * size;
+      double len = size * rng.Range(1.0, 2.0), sway = rng.Range(0.18, 0.4) * size * (i % 2 ? 1 : -1);
       cairo_move_to(cr, x, y);
       cairo_curve_to(cr, x + sway, y - len * 0.4, x - sway, y - len * 0.7, x + sway * 0.4, y - len);
       cairo_set_line_width(cr, size * 0.07);
@@ -627,28 +627,62 @@ void CoralRed(cairo_t* cr, int w, int h, Rng& rng) {
 }
 
 void CoralFan(cairo_t* cr, int w, int h, Rng& rng) {
-  double bx = w * 0.5, by = h - 4;
-  // A lattice of fine branches inside a fan, purple with a glow at the rim.
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  for (int i = 0; i < 24; ++i) {
-    double a = -M_PI / 2 + (i / 23.0 - 0.5) * 1.9, len = h * rng.Range(0.78, 0.92);
-    cairo_move_to(cr, bx, by);
-    cairo_curve_to(cr, bx + std::cos(a) * len * 0.2, by - len * 0.3, bx + std::cos(a) * len * 0.7,
-                   by + std::sin(a) * len * 0.7, bx + std::cos(a) * len, by + std::sin(a) * len);
-    SetColor(cr, Blend(0xFF9A3FB0, 0xFFF08CD8, i % 3 * 0.2), 0.9);
-    cairo_set_line_width(cr, i % 4 == 0 ? 3.2 : 1.8);
+  const double bx = w * 0.5, by = h - 2, rx = w * 0.47, ry = h * 0.9;
+  // The fan's web: a translucent disc, lighter at its rim.
+  cairo_save(cr);
+  cairo_translate(cr, bx, by);
+  cairo_scale(cr, rx, ry);
+  cairo_move_to(cr, 0, 0);
+  cairo_arc(cr, 0, 0, 1, M_PI * 1.08, M_PI * 1.92);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+  cairo_pattern_t* web = cairo_pattern_create_radial(bx, by, 0, bx, by, ry);
+  Stop(web, 0, 0xFF5A2070, 0.55);
+  Stop(web, 0.85, 0xFF9A38B4, 0.4);
+  Stop(web, 1, 0xFFE890F0, 0.6);
+  cairo_set_source(cr, web);
+  cairo_fill(cr);
+  cairo_pattern_destroy(web);
+  // Veins branching out to the rim, then a lace of cross links.
+  std::vector<std::pair<double, double>> tips;
+  for (int i = 0; i < 9; ++i) {
+    const double a = -M_PI / 2 + (i / 8.0 - 0.5) * 2.3;
+    double x = bx, y = by, ang = a;
+    for (int seg = 0; seg < 6; ++seg) {
+      const double len = ry * 0.155;
+      const double nx = x + std::cos(ang) * len * (rx / ry), ny = y + std::sin(ang) * len;
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, nx, ny);
+      SetColor(cr, Blend(0xFFB050C8, 0xFFFFD8FF, seg / 6.0), 1);
+      cairo_set_line_width(cr, 3.6 - seg * 0.45);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_stroke(cr);
+      tips.push_back({nx, ny});
+      x = nx;
+      y = ny;
+      ang += rng.Range(-0.12, 0.12);
+    }
+  }
+  for (int k = 0; k < 160; ++k) {
+    const auto& p = tips[static_cast<size_t>(rng.Range(0, static_cast<double>(tips.size())))];
+    const double a = rng.Range(0, 2 * M_PI), len = rng.Range(4, 11);
+    cairo_move_to(cr, p.first + rng.Range(-8, 8), p.second + rng.Range(-8, 8));
+    cairo_rel_line_to(cr, std::cos(a) * len, std::sin(a) * len);
+    SetColor(cr, 0xFFE6A8F0, 0.45);
+    cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
   }
-  for (int r = 1; r < 8; ++r) {
-    double len = h * 0.11 * r;
-    cairo_arc(cr, bx, by, len, -M_PI / 2 - 0.95, -M_PI / 2 + 0.95);
-    SetColor(cr, 0xFFC86CE0, 0.35);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+  // Polyps along the rim.
+  for (int k = 0; k < 26; ++k) {
+    const double a = M_PI * (1.1 + 0.8 * k / 25.0);
+    cairo_arc(cr, bx + std::cos(a) * rx * 0.97, by + std::sin(a) * ry * 0.97, 1.8, 0, 2 * M_PI);
+    SetColor(cr, 0xFFFFE8FF, 0.9);
+    cairo_fill(cr);
   }
+  // The stalk.
   cairo_move_to(cr, bx, by);
-  cairo_line_to(cr, bx, by - h * 0.2);
-  SetColor(cr, 0xFF6A2A80, 1);
+  cairo_line_to(cr, bx, by - h * 0.12);
+  SetColor(cr, 0xFF4E1E60, 1);
   cairo_set_line_width(cr, 6);
   cairo_stroke(cr);
 }
@@ -819,19 +853,21 @@ void Amphora(cairo_t* cr, int w, int h, Rng& rng) {
 // Seaweed rooted at the bottom centre row.
 void Weed(cairo_t* cr, int w, int h, const std::string& kind, Rng& rng) {
   const bool kelp = kind == "weed_kelp";
-  const int blades = kind == "weed_short" ? 5 : kelp ? 2 : 4;
+  const int blades = kind == "weed_short" ? 5 : kelp ? 3 : 4;
   unsigned col = kelp ? 0xFF8A7A2A : kind == "weed_short" ? 0xFF3FA85A : 0xFF2F8E58;
   for (int b = 0; b < blades; ++b) {
     double x0 = w * 0.5 + (b - (blades - 1) / 2.0) * w * 0.06, len = h * rng.Range(0.75, 0.98);
-    double sway = w * rng.Range(0.12, 0.26) * (b % 2 ? 1 : -1), width = kelp ? w * 0.16 : w * 0.09;
+    double sway = w * rng.Range(0.12, 0.26) * (b % 2 ? 1 : -1), width = kelp ? w * 0.26 : w * 0.09;
     // Blade as a filled ribbon, thinner at the tip.
-    const int n = 24;
+    const int n = kelp ? 60 : 24;
     std::vector<double> cx(n + 1), cy(n + 1), hw(n + 1);
     for (int k = 0; k <= n; ++k) {
       double t = static_cast<double>(k) / n;
       cx[k] = x0 + sway * std::sin(t * M_PI * 1.2) * t;
       cy[k] = h - t * len;
-      hw[k] = width * 0.5 * (kelp ? (0.4 + 0.6 * std::sin(std::min(1.0, t * 1.3) * M_PI * 0.9)) : (1 - t * 0.85));
+      hw[k] = width * 0.5 *
+              (kelp ? (0.25 + 0.75 * std::sin(std::min(1.0, t * 1.1) * M_PI * 0.92)) * (1 + 0.12 * std::sin(t * 60))
+                    : (1 - t * 0.85));
     }
     cairo_move_to(cr, cx[0] - hw[0], cy[0]);
     for (int k = 1; k <= n; ++k) cairo_line_to(cr, cx[k] - hw[k], cy[k]);
@@ -852,7 +888,7 @@ void Weed(cairo_t* cr, int w, int h, const std::string& kind, Rng& rng) {
     cairo_stroke(cr);
     if (kelp) {
       // Gas bladders along the stem.
-      for (int k = 4; k < n; k += 5) {
+      for (int k = 6; k < n / 2; k += 12) {
         cairo_arc(cr, cx[k] + hw[k] * 0.9, cy[k], 4, 0, 2 * M_PI);
         SetColor(cr, 0xFFC8B450, 0.95);
         cairo_fill(cr);
