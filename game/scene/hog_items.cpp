@@ -23,17 +23,20 @@ uint32_t AlphaWhite(float a) {
 vornSprite* CopySprite(const vornSprite* s) { return s ? new vornSprite(*s) : nullptr; }
 vornAnimation* CopyAnimation(const vornAnimation* a) { return a ? new vornAnimation(*a) : nullptr; }
 
-vornSprite* ResourceSprite(const char* name) {
-  vornSprite* s = g_resMgr ? g_resMgr->GetSprite(name) : nullptr;
-  if (!s) std::fprintf(stderr, "scene: sprite %s is not declared\n", name);
-  return CopySprite(s);
+// A copy of a resource the object draws with its own colour and frame; the
+// name only tells what is missing.
+vornSprite* OwnCopy(vornSprite* resource, const char* name) {
+  if (!resource) std::fprintf(stderr, "scene: sprite %s is not declared\n", name);
+  return CopySprite(resource);
 }
 
-vornAnimation* ResourceAnimation(const char* name) {
-  vornAnimation* a = g_resMgr ? g_resMgr->GetAnimation(name) : nullptr;
-  if (!a) std::fprintf(stderr, "scene: animation %s is not declared\n", name);
-  return CopyAnimation(a);
+vornAnimation* OwnCopy(vornAnimation* resource, const char* name) {
+  if (!resource) std::fprintf(stderr, "scene: animation %s is not declared\n", name);
+  return CopyAnimation(resource);
 }
+
+// The rays behind a found or hinted item.
+constexpr const char* kGlowSprite = "RayGlow";
 
 constexpr float kBlendAlpha = 2.0f;
 
@@ -46,7 +49,7 @@ float HOGObj::s_foundDepth = 0.0f;
 HOGObj::HOGObj(float x, float y, float depth, float scale, const char* listName, const vornSprite* picture)
     : AquaObj(AQUA_HOG_ITEM),
       m_picture(CopySprite(picture)),
-      m_glow(ResourceSprite("RayGlow")),
+      m_glow(OwnCopy(g_resMgr ? g_resMgr->GetSprite(kGlowSprite) : nullptr, kGlowSprite)),
       m_x(x),
       m_y(y),
       m_depth(depth),
@@ -181,9 +184,9 @@ OysterMiniObj::OysterMiniObj(int32_t card, float x, float height, float depth, c
     : AquaObj(AQUA_MEMORY_OYSTER),
       m_card(card),
       m_picture(CopyAnimation(picture)),
-      m_shell(ResourceAnimation("oysterminiani")),
-      m_shellPicture(ResourceSprite("oystermini1")),
-      m_halo(ResourceSprite("oystermini2")),
+      m_shell(OwnCopy(g_resMgr ? g_resMgr->GetAnimation("oysterminiani") : nullptr, "oysterminiani")),
+      m_shellPicture(OwnCopy(g_resMgr ? g_resMgr->GetSprite("oystermini1") : nullptr, "oystermini1")),
+      m_halo(OwnCopy(g_resMgr ? g_resMgr->GetSprite("oystermini2") : nullptr, "oystermini2")),
       m_x(x),
       m_depth(depth) {
   float s = 1.0f;
