@@ -8,6 +8,7 @@
 
 #include "tools/datagen/file_util.h"
 #include "tools/datagen/paint.h"
+#include "tools/datagen/paint_fx.h"
 #include "tools/datagen/paint_oyster.h"
 
 namespace datagen {
@@ -193,6 +194,8 @@ bool DrawImageRecipes(const std::vector<RecipeLine>& recipes, const std::string&
       DrawMenuItem(cr, w, h, Unescape(r.Str("text")), r.Num("hover", 0) != 0, r.Num("textsize", 0));
     } else if (v == "shadow") {
       DrawShadowBlob(cr, w, h, r.Num("alpha", 0.6));
+    } else if (v == "fx") {
+      known = DrawFxRecipe(cr, w, h, r);
     } else {
       known = false;
     }

@@ -208,6 +208,38 @@ bool SynthesiseSound(const RecipeLine& r, PcmSound* out, std::string* error) {
       for (int c = 0; c < out->channels; ++c) AddSample(out, n, c, lp2 * env * (c ? x : 1 - x + 0.3));
     }
     Normalise(out, 0.6);
+  } else if (kind == "shimmer") {
+    // A rising run of soft bells over a breath of airy noise.
+    static const double steps[] = {1.0, 1.26, 1.5, 2.0, 2.52, 3.0};
+    for (int i = 0; i < 6; ++i) AddBell(out, 0.02 + i * 0.06, freq * steps[i], 0.3, dur * 0.18, -0.6 + i * 0.24);
+    double hp = 0, last = 0;
+    for (size_t n = 0; n < frames; ++n) {
+      double t = double(n) / out->rate, x = t / dur;
+      double noise = rng.Range(-1, 1);
+      hp = 0.92 * (hp + noise - last);
+      last = noise;
+      double env = std::sin(std::min(1.0, x * 1.6) * M_PI) * (0.6 + 0.4 * std::sin(t * 46));
+      for (int c = 0; c < out->channels; ++c) AddSample(out, n, c, hp * env * 0.05);
+    }
+    Normalise(out, 0.6);
+  } else if (kind == "creakchime") {
+    // A wooden lid creaking open (stick-slip pulses of a low buzz), then a chime.
+    double creak = std::min(0.5, dur * 0.4), phase = 0;
+    for (size_t n = 0; n < frames; ++n) {
+      double t = double(n) / out->rate;
+      if (t >= creak) break;
+      double f0 = freq * 0.18 * (1.0 + 0.35 * t / creak + 0.08 * std::sin(t * 31));
+      phase += f0 / out->rate;
+      double saw = 2 * (phase - std::floor(phase)) - 1;
+      double pulses = std::pow(std::max(0.0, std::sin(t * 2 * M_PI * 22)), 3.0);
+      double env = std::sin(t / creak * M_PI);
+      double v = (saw * 0.6 + rng.Range(-0.4, 0.4)) * pulses * env * 0.5;
+      for (int c = 0; c < out->channels; ++c) AddSample(out, n, c, v);
+    }
+    AddBell(out, creak * 0.9, freq, 0.45, dur * 0.2, -0.2);
+    AddBell(out, creak * 0.9 + 0.07, freq * 1.5, 0.3, dur * 0.18, 0.2);
+    AddBell(out, creak * 0.9 + 0.14, freq * 2.0, 0.25, dur * 0.16, 0.0);
+    Normalise(out, 0.7);
   } else if (kind == "music") {
     RenderMusic(r, out, rng);
   } else {
