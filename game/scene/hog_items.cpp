@@ -8,6 +8,8 @@
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"
 #include "game/app/app_globals.h"
+#include "game/scene/aquarium.h"
+#include "game/scene/effects.h"
 #include "game/profile/profile_files.h"
 
 namespace {
@@ -35,9 +37,6 @@ vornAnimation* OwnCopy(vornAnimation* resource, const char* name) {
   return CopyAnimation(resource);
 }
 
-// The rays behind a found or hinted item.
-constexpr const char* kGlowSprite = "RayGlow";
-
 constexpr float kBlendAlpha = 2.0f;
 
 }  // namespace
@@ -49,7 +48,7 @@ float HOGObj::s_foundDepth = 0.0f;
 HOGObj::HOGObj(float x, float y, float depth, float scale, const char* listName, const vornSprite* picture)
     : AquaObj(AQUA_HOG_ITEM),
       m_picture(CopySprite(picture)),
-      m_glow(OwnCopy(g_resMgr ? g_resMgr->GetSprite(kGlowSprite) : nullptr, kGlowSprite)),
+      m_glow(OwnCopy(g_resMgr ? g_resMgr->GetSprite("RayGlow") : nullptr, "RayGlow")),
       m_x(x),
       m_y(y),
       m_depth(depth),
@@ -209,7 +208,8 @@ OysterMiniObj::~OysterMiniObj() {
 
 void OysterMiniObj::SetFound() {
   m_found = true;
-  // The bubble chip that carries the picture away joins here.
+  // The picture rises away in a bubble.
+  if (g_aquarium) g_aquarium->Add(new BubbleChipObj(m_x, m_y - m_scale * 32.0f, m_depth, m_picture));
 }
 
 void OysterMiniObj::SetState(int32_t state) {
