@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/draw/animation.h"
+#include "engine/draw/batch_types.h"
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"
 #include "game/app/app_globals.h"
@@ -36,8 +37,6 @@ vornAnimation* OwnCopy(vornAnimation* resource, const char* name) {
   if (!resource) std::fprintf(stderr, "scene: animation %s is not declared\n", name);
   return CopyAnimation(resource);
 }
-
-constexpr float kBlendAlpha = 2.0f;
 
 }  // namespace
 
@@ -148,13 +147,13 @@ void HOGObj::Render() {
     }
   }
   if (!m_picture) return;
-  m_picture->quad.blend = static_cast<uint32_t>(kBlendAlpha);
+  m_picture->quad.blend = ALPHABLEND;
   m_picture->SetColor(AlphaWhite(m_pictureAlpha), -1);
   m_picture->DrawTransformed(m_x, m_y, 0.0f, m_scale, 0.0f);
   if (m_state != 0 && m_state != 4) {
     // A second, added pass at a third of the alpha makes it shine.
     const float a = m_pictureAlpha > 0.0f ? std::min(m_pictureAlpha, 1.0f) : 0.0f;
-    m_picture->quad.blend = 0;
+    m_picture->quad.blend = 0;  // added, the colour multiplying
     m_picture->SetColor((static_cast<uint32_t>(a * 85.0f) << 24) | 0x00FFFFFFu, -1);
     m_picture->DrawTransformed(m_x, m_y, 0.0f, m_scale, 0.0f);
   }
