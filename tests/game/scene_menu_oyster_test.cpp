@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -236,5 +237,23 @@ TEST_F(OysterTest, DrawingSwitchesTheDepthTestOffForTheRestOfTheFrame) {
   for (const auto& d : draws) quads += d.primitives;
   EXPECT_EQ(quads, 2 + 1 + 6 + 1);
 }
+
+#ifdef NEREON_DEMO_DATA
+// The demo oyster's shell reaches frame 9 while opening, and closes from
+// there more slowly than the window fades out, so the window is gone before
+// state 7 stops moving it.
+TEST(OysterDemoData, ShellHasTheWindowFrameAndClosesSlowerThanTheWindowFades) {
+  std::ifstream in(std::string(NEREON_BINARY_DIR) + "/run/data/oyster.vaf", std::ios::binary);
+  ASSERT_TRUE(in) << "build the demo data first";
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  vornVafScript vaf;
+  ParseVafScript(text.data(), static_cast<int>(text.size()), &vaf);
+  EXPECT_GE(vaf.frames, 10);
+  EXPECT_EQ(static_cast<int>(vaf.records.size()), vaf.frames);
+  ASSERT_TRUE(vaf.hasFps);
+  EXPECT_GT(10.0f / vaf.fps, 0.5f);
+  EXPECT_STRNE(vaf.texturePrefix, "");
+}
+#endif
 
 }  // namespace
