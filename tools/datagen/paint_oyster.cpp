@@ -103,14 +103,14 @@ Rgb Shade(V3 normalIn, double t, double a, bool innerSeen, const Palette& p, dou
   V3 n = innerSeen ? normalIn : V3{-normalIn.x, -normalIn.f, -normalIn.u};
   const double lambert = std::max(0.0, Dot(n, kLight));
   const V3 half = Unit({kLight.x + kToViewer.x, kLight.f + kToViewer.f, kLight.u + kToViewer.u});
-  const double spec = std::pow(std::max(0.0, Dot(n, half)), innerSeen ? 18.0 : 10.0);
+  const double shine = std::pow(std::max(0.0, Dot(n, half)), innerSeen ? 18.0 : 10.0);
   Rgb c;
   if (innerSeen) {
     // Mother of pearl: bands of tint that shift with the angle of view.
     const double band = 0.5 + 0.5 * std::sin(t * 9.0 + Dot(n, kToViewer) * 6.0 + std::sin(a * 3.0));
     c = MixRgb(ToRgb(p.nacre), MixRgb(ToRgb(p.tintA), ToRgb(p.tintB), band), 0.35 + 0.3 * t);
     c = Scale(c, (0.62 + 0.42 * lambert) * dim);
-    const double sp = 0.55 * spec;
+    const double sp = 0.55 * shine;
     c = {c.r + sp, c.g + sp, c.b + sp};
   } else {
     const double rib = 0.5 + 0.5 * std::cos(a * 22.0);
@@ -120,7 +120,7 @@ Rgb Shade(V3 normalIn, double t, double a, bool innerSeen, const Palette& p, dou
     c = Scale(c, (0.62 + 0.55 * lambert) * dim);
     // Warm light thrown back by the sand onto the underside.
     const double bounce = 0.16 * std::max(0.0, -n.u);
-    const double sp = 0.25 * spec;
+    const double sp = 0.25 * shine;
     c = {c.r + sp + bounce * 0.79, c.g + sp + bounce * 0.65, c.b + sp + bounce * 0.42};
   }
   return {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0)};
