@@ -9,6 +9,7 @@
 #include "tools/datagen/file_util.h"
 #include "tools/datagen/paint.h"
 #include "tools/datagen/paint_fx.h"
+#include "tools/datagen/paint_oyster.h"
 #include "tools/datagen/paint_scene.h"
 
 namespace datagen {
@@ -82,6 +83,9 @@ bool DrawImageRecipes(const std::vector<RecipeLine>& recipes, const std::string&
       *error = r.Where() + ": no output file";
       return false;
     }
+    bool painted = false;
+    if (!PaintOysterRecipe(r, outRoot, written, error, &painted)) return false;
+    if (painted) continue;
     const std::string& file = r.args[0];
     int w = 0, h = 0;
     const std::string& v = r.verb;
