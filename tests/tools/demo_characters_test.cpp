@@ -73,7 +73,9 @@ TEST_F(DemoCharacters, HeroineAnimationsHaveTheFramesAndModesHerFetchNeeds) {
     SCOPED_TRACE(w.name);
     vornAnimVAF* a = res->GetVAF(w.name);
     ASSERT_NE(a, nullptr);
-    if (w.frames) EXPECT_EQ(a->frames, w.frames);
+    if (w.frames) {
+      EXPECT_EQ(a->frames, w.frames);
+    }
     EXPECT_EQ((a->mode & VORN_ANIM_LOOP) != 0, w.loop);
     EXPECT_GT(a->secondsPerFrame, 0.0f);
     ASSERT_FALSE(a->pageTextures.Count() == 0);
