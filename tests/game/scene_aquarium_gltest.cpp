@@ -4,7 +4,8 @@
 // with flat boxes, one colour per STATIC line, sized by their depth. The frame
 // read back shows the background's texels where no box lies, and where two
 // boxes overlap the nearer one covers the farther one, whatever their order
-// in the file.
+// in the file. A second run with the game's own objects finds the heroine's
+// shadow under her.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include "game/app/c_app.h"
 #include "game/app/screen_id.h"
 #include "game/profile/profile_files.h"
+#include "game/scene/aqua_obj.h"
 #include "game/scene/aquarium.h"
 
 namespace fs = std::filesystem;
@@ -132,6 +134,8 @@ class ProbeScreen final : public vornWidget {
   int frames = 0;
   bool timedOut = false;
   Picture background;  // the FON texture's texels
+  bool heroineFound = false;
+  vornVec3 heroine;  // her point when the frame was kept
 
  private:
   SceneApp* m_app;
@@ -173,6 +177,10 @@ bool ProbeScreen::Update(float) {
     case 3:
       return false;
     case 4:
+      if (AquaObj* h = g_aquarium ? g_aquarium->FindByType(AQUA_HEROINE) : nullptr) {
+        heroineFound = true;
+        h->GetPosition(heroine);
+      }
       engine->SaveScreenshot(shot.c_str());
       return false;
     default: {
@@ -300,6 +308,34 @@ TEST_F(SceneAquariumGl, MainMenuShowsItsBackgroundAndNearerDecorInFront) {
     }
   EXPECT_GE(pairs, 1);
   EXPECT_GE(againstFileOrder, 1) << "no overlap tests the sort";
+}
+
+// With the game's own scene objects: the heroine idles in the main menu and
+// her faint round shadow darkens the sand at her floor point, its centre more
+// than its rim.
+TEST_F(SceneAquariumGl, HeroineCastsHerShadowOnTheMainMenuFloor) {
+  SetSceneFactory(nullptr);
+  app = new SceneApp;
+  app->probe.shot = m_root / "mainmenu-real.bmp";
+  if (!app->Run("ignored", "Nereon scene test")) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  ASSERT_FALSE(app->probe.timedOut);
+  ASSERT_TRUE(app->probe.heroineFound) << "the main menu has no heroine";
+  const std::optional<Picture> frame = ReadBmp(app->probe.shot);
+  ASSERT_TRUE(frame) << "no screenshot";
+  const Picture& bg = app->probe.background;
+  ASSERT_EQ(bg.width, kScreenW);
+  const int hx = static_cast<int>(app->probe.heroine.x), hy = static_cast<int>(app->probe.heroine.y);
+  ASSERT_TRUE(hx > 40 && hx < kScreenW - 40 && hy > 10 && hy < kScreenH - 10) << hx << "," << hy;
+  auto luma = [](uint32_t c) { return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF); };
+  // Each pixel of a small cross at her point is darker than the sand there.
+  int darker = 0, total = 0;
+  for (int d = -6; d <= 6; d += 3) {
+    for (const auto& [x, y] : {std::pair{hx + d, hy}, std::pair{hx, hy + d / 3}}) {
+      ++total;
+      darker += luma(frame->At(x, y)) + 6 < luma(bg.At(x, y));
+    }
+  }
+  EXPECT_GE(darker, total - 2) << "no shadow at " << hx << "," << hy;
 }
 
 }  // namespace
