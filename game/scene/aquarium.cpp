@@ -16,6 +16,7 @@
 #include "engine/util/engine_override.h"
 #include "game/app/app_globals.h"
 #include "game/scene/scene_factory.h"
+#include "game/scene/scene_line_shape.h"
 
 namespace {
 
@@ -24,25 +25,6 @@ constexpr int kMaxName = 63;       // SceneLine::name holds 63 characters and th
 constexpr int kMaxModelName = 59;  // so that ".vbm" still fits
 // A school is loaded once per fish; a bigger one is cut to this.
 constexpr int kMaxSchool = 64;
-
-// The values of each object line, in order: n a name, f a float, i an
-// integer, b a bool.
-const char* LineShape(int keyword) {
-  switch (keyword) {
-    case VORN_TOK_FON: return "nf";
-    case VORN_TOK_CAUSTIC: return "fi";
-    case VORN_TOK_SUN: return "ff";
-    case VORN_TOK_STATIC: return "nffffb";
-    case VORN_TOK_SHADOW: return "nfff";
-    case VORN_TOK_ALGAE: return "nffff";
-    case VORN_TOK_FISH: return "ni";
-    case VORN_TOK_BUBBLE: return "ffffiii";
-    case VORN_TOK_LORVANE: return "ffffi";
-    case VORN_TOK_OYSTER: return "";
-    case VORN_TOK_CRAB: return "fff";
-    default: return nullptr;
-  }
-}
 
 // The token text as a decimal integer; what does not fit an int is cut to
 // the nearest one that does.
@@ -161,7 +143,7 @@ void cAquarium::LoadSection(vornTokenizer& t) {
   for (;;) {
     const vornTokenKind kind = t.NextToken();
     if (kind == VORN_TOK_END || kind == VORN_TOK_CLOSE) return;
-    const char* shape = LineShape(kind);
+    const char* shape = SceneLineShape(kind);
     if (!shape) continue;  // anything else in a section is passed over
     const int lineNo = t.Line();
     LineReader r{t, {}};

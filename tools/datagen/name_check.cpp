@@ -17,6 +17,7 @@
 #include "engine/sound/wav_reader.h"
 #include "platform/platform.h"
 #include "tools/datagen/file_util.h"
+#include "game/scene/scene_line_shape.h"
 
 namespace datagen {
 
@@ -246,26 +247,6 @@ void ScanSources(const std::string& dir, std::set<std::pair<int, std::string>>* 
           names->insert({kind, name});
       }
     }
-  }
-}
-
-
-// The scene script's value list per object keyword: n a name, f a float,
-// i an integer, b a bool (as the aquarium reads them).
-const char* SceneLineShape(int kind) {
-  switch (kind) {
-    case VORN_TOK_FON: return "nf";
-    case VORN_TOK_CAUSTIC: return "fi";
-    case VORN_TOK_SUN: return "ff";
-    case VORN_TOK_STATIC: return "nffffb";
-    case VORN_TOK_SHADOW: return "nfff";
-    case VORN_TOK_ALGAE: return "nffff";
-    case VORN_TOK_FISH: return "ni";
-    case VORN_TOK_BUBBLE: return "ffffiii";
-    case VORN_TOK_LORVANE: return "ffffi";
-    case VORN_TOK_OYSTER: return "";
-    case VORN_TOK_CRAB: return "fff";
-    default: return nullptr;
   }
 }
 
