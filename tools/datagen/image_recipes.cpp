@@ -8,6 +8,7 @@
 
 #include "tools/datagen/file_util.h"
 #include "tools/datagen/paint.h"
+#include "tools/datagen/paint_kit_a.h"
 
 namespace datagen {
 
@@ -190,7 +191,7 @@ bool DrawImageRecipes(const std::vector<RecipeLine>& recipes, const std::string&
     } else if (v == "shadow") {
       DrawShadowBlob(cr, w, h, r.Num("alpha", 0.6));
     } else {
-      known = false;
+      known = DrawKitShape(cr, r, w, h);
     }
     cairo_destroy(cr);
     if (!known) {
