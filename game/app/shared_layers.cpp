@@ -10,6 +10,7 @@ void RenderTransitionLayer() {}
 bool BeginTransitionCapture() { return false; }
 void EndTransitionCapture() {}
 bool TransitionRunning() { return false; }
+void ArmTransitionCapture() {}
 
 // The one aquarium scene (cAquarium).
 void CreateAquarium() {}
