@@ -1,5 +1,6 @@
 #include "tools/datagen/paint_kit_a.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -50,32 +51,48 @@ void DrawSpeechBubble(cairo_t* cr, int w, int h, double tx, double ty) {
   const double x = 52, y = 8, bw = w - x - 10, bh = h - y - 16, r = 46;
   BubblePath(cr, x, y, bw, bh, r, tx, ty);
   SoftShadow(cr, w, h, 2, 5, 6, 0.45);
+  // Milky sea glass, deep enough that the white lettering with its ink edge
+  // reads on it; lit from above.
   cairo_pattern_t* body = cairo_pattern_create_linear(0, y, 0, y + bh);
-  Stop(body, 0, 0xFFFFFFFF);
-  Stop(body, 0.6, 0xFFF4FAFC);
-  Stop(body, 1, 0xFFD6ECF2);
+  Stop(body, 0, 0xFF9ED8E6);
+  Stop(body, 0.55, 0xFF72BFD3);
+  Stop(body, 1, 0xFF4C9DBB);
   BubblePath(cr, x, y, bw, bh, r, tx, ty);
   cairo_set_source(cr, body);
-  cairo_fill_preserve(cr);
+  cairo_fill(cr);
   cairo_pattern_destroy(body);
-  cairo_set_line_width(cr, 3);
-  SetColor(cr, 0xFF7FB8C8);
-  cairo_stroke(cr);
-  // Light from above: a soft sheen along the top and a rim of pearl blue.
   cairo_save(cr);
   BubblePath(cr, x, y, bw, bh, r, tx, ty);
   cairo_clip(cr);
-  RoundedRect(cr, x + 26, y + 7, bw - 52, bh * 0.28, bh * 0.14);
-  cairo_pattern_t* sheen = cairo_pattern_create_linear(0, y, 0, y + bh * 0.3);
-  Stop(sheen, 0, 0xFFFFFFFF, 0.9);
+  // A soft pale glow along the inside of the rim.
+  BubblePath(cr, x, y, bw, bh, r, tx, ty);
+  cairo_set_line_width(cr, 22);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
+  cairo_stroke(cr);
+  BubblePath(cr, x, y, bw, bh, r, tx, ty);
+  cairo_set_line_width(cr, 10);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
+  cairo_stroke(cr);
+  // The sheen of light on the bubble's far shoulder, clear of the text.
+  RoundedRect(cr, x + bw * 0.55, y + 5, bw * 0.4 - 20, 16, 8);
+  cairo_pattern_t* sheen = cairo_pattern_create_linear(0, y + 5, 0, y + 21);
+  Stop(sheen, 0, 0xFFFFFFFF, 0.75);
   Stop(sheen, 1, 0xFFFFFFFF, 0.0);
   cairo_set_source(cr, sheen);
   cairo_fill(cr);
   cairo_pattern_destroy(sheen);
   cairo_restore(cr);
-  // Two little bubbles trailing toward the tip.
+  BubblePath(cr, x, y, bw, bh, r, tx, ty);
+  cairo_set_line_width(cr, 3.5);
+  SetColor(cr, 0xFFF6FCFF);
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, 1.2);
+  SetColor(cr, 0xFF1F5F7A, 0.8);
+  cairo_stroke(cr);
+  // Two little bubbles trailing toward the tip, and a pearly glint.
   DrawBubble(cr, tx + 4, ty + 10, 6, 0.9);
   DrawBubble(cr, tx - 4, ty + 22, 3.5, 0.8);
+  DrawBubble(cr, x + bw - 34, y + 30, 7, 0.7);
 }
 
 struct Metal {
@@ -86,7 +103,8 @@ void DrawCup(cairo_t* cr, double ox, double w, double h, const Metal& m, int sta
   const double cx = ox + w / 2;
   cairo_save(cr);
   // Glow behind the cup.
-  cairo_pattern_t* glow = cairo_pattern_create_radial(cx, h * 0.4, 4, cx, h * 0.4, w * 0.5);
+  const double glowR = std::min(w * 0.48, h * 0.42);
+  cairo_pattern_t* glow = cairo_pattern_create_radial(cx, h * 0.44, 4, cx, h * 0.44, glowR);
   Stop(glow, 0, m.glow, 0.55);
   Stop(glow, 1, m.glow, 0.0);
   cairo_set_source(cr, glow);
