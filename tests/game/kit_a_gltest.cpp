@@ -15,6 +15,7 @@
 #include "game/app/app_globals.h"
 #include "game/gui/button.h"
 #include "game/gui/dialog.h"
+#include "game/gui/messages.h"
 #include "game/panels/level_win.h"
 #include "game/profile/profile_files.h"
 #include "support/gl_engine.h"
@@ -132,6 +133,38 @@ TEST_F(KitGl, LevelResultShowsCupAndRows) {
       gold += r > 180 && gr > 120 && bl < 110;
     }
   EXPECT_GT(gold, 300);
+}
+
+TEST_F(KitGl, BannerGoesOverAFallingText) {
+  cMessageGo banner;
+  cjMessage message;
+  banner.Start();
+  for (int i = 0; i < 2000 && banner.GetState() != 7; ++i) {
+    banner.Update(1.0f / 60);
+    if (banner.GetState() == 2)
+      message.AddText(res->GetFont("msg_font"), 512, 250, 0.0f, 1.3f, 0.1f, 1.0f, 0.5f, "Level");
+    message.UpdateAll(1.0f / 60);
+  }
+  ASSERT_EQ(banner.GetState(), 7);
+  ASSERT_TRUE(message.busy);
+  const auto px = Frame(
+      [&] {
+        message.RenderAll();
+        banner.Render();
+      },
+      "banner");
+  auto litIn = [&](int x0, int y0, int x1, int y1) {
+    int lit = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) lit += Brightness(g.At(px, x, y)) > 500;
+    return lit;
+  };
+  // The go picture lights its place; far away the water is untouched.
+  const int gx = static_cast<int>(banner.goX), gy = static_cast<int>(banner.goY);
+  EXPECT_GT(litIn(gx - 100, gy - 40, gx + 100, gy + 40), 2000);
+  EXPECT_EQ(g.At(px, 40, 700), kWater);
+  // The glyphs of the text stand on y 250 around the centre.
+  EXPECT_GT(litIn(420, 190, 604, 250), 200);
 }
 
 }  // namespace

@@ -560,8 +560,10 @@ void DrawBannerText(cairo_t* cr, int w, int h, const std::string& text, const st
     return;
   }
   // Big glossy gold letters with a warm glow behind.
-  cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2.0, h / 2.0, 4, w / 2.0, h / 2.0, w * 0.48);
-  Stop(glow, 0, 0xFFFFE38A, 0.55);
+  // The glow fades out before the picture's edge: the banner draws the
+  // picture enlarged and added several times.
+  cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2.0, h / 2.0, 4, w / 2.0, h / 2.0, std::min(w, h) * 0.5);
+  Stop(glow, 0, 0xFFFFE38A, 0.45);
   Stop(glow, 1, 0xFFFFE38A, 0.0);
   cairo_set_source(cr, glow);
   cairo_paint(cr);
