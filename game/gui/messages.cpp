@@ -115,8 +115,10 @@ void cjMessage::AddText(vornBitmapFont* font, float x, float y, float d0, float 
       penX = x - W / 2.0f;
       continue;
     }
-    // A code without a glyph stands as '?', as the width above counts it;
-    // with no '?' either it takes no room.
+    // A code without a glyph takes the room of '?', as the width above counts
+    // it, and shows as '?' unless it is blank; with no '?' either it takes
+    // no room.
+    const bool blank = c == ' ' || c == '\r';
     if (!font->glyphs[c]) {
       c = '?';
       if (!font->glyphs[c]) continue;
@@ -124,7 +126,7 @@ void cjMessage::AddText(vornBitmapFont* font, float x, float y, float d0, float 
     const vornSprite* glyph = font->glyphs[c];
     const float w = glyph->texW, pre = font->pre[c], post = font->post[c];
     penX += pre * s * p;
-    if (c != ' ') {
+    if (!blank) {
       const float h = (pre + w + post) / 2.0f - pre;
       AddGlyph(new SpriteFall(glyph, penX + h * s * p, penY, h, s, d, fadeRate, bubbleAnim));
       d += ds;
