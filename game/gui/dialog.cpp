@@ -6,6 +6,7 @@
 #include "game/app/app_globals.h"
 #include "game/gui/alpha_color.h"
 #include "game/gui/button.h"
+#include "game/gui/text_fit.h"
 #include "game/profile/profile_files.h"
 
 Dialog::Dialog() {
@@ -118,11 +119,22 @@ void Dialog::Render(float a) {
 
   if (font) {
     font->SetColor(color);
-    font->scale = textScale * f;
     font->lineSpacing = 0.5f;
+    // What fits the bubble is measured fully grown, so the cut stays the
+    // same while it fades.
+    font->scale = textScale;
+    const float fullX = flipped ? x - (hotX - 40.0f * s) : x + s * (hotX + 95.0f);
+    const float fullY = below ? y - s * (hotY - 30.0f * s - 150.0f) : y - s * (hotY - 10.0f * s);
+    const float right = x - hotX + (bubble->texW - bubble->hotX) * s - 12.0f * s;
+    const float bottom = (below ? y + 150.0f * s : y) + (bubble->texH - bubble->hotY) * s;
+    const float lineH = font->lineHeight * textScale;
+    const float step = lineH * 0.5f;
+    const int lines = step > 0.0f ? static_cast<int>((bottom - fullY - lineH) / step) + 1 : 1;
+    const std::string shown = FitText(font, text.c_str(), right - fullX, lines < 1 ? 1 : lines);
+    font->scale = textScale * f;
     const float tx = flipped ? x - f * (hotX - 40.0f * s) : x + s * f * (hotX + 95.0f);
     const float ty = below ? y - s * f * (hotY - 30.0f * s - 150.0f) : y - s * f * (hotY - 10.0f * s);
-    font->DrawText(tx, ty, VORN_ALIGN_LEFT, text.c_str());
+    font->DrawText(tx, ty, VORN_ALIGN_LEFT, shown.c_str());
   }
 
   const float k = f * s;

@@ -11,6 +11,7 @@
 #include "game/app/app_globals.h"
 #include "game/gui/alpha_color.h"
 #include "game/gui/button.h"
+#include "game/gui/text_fit.h"
 #include "game/profile/profile_files.h"
 
 namespace {
@@ -174,15 +175,19 @@ void cLevelWin::Render() {
   font->SetColor(0xFFFFFFFFu);
   font->scale = 0.8f * sx;
   font->lineSpacing = 1.0f;
+  // Room inside the board: texts that do not fit are cut at a glyph.
+  const float inner = (board->texW * 0.5f - 30.0f) * sx;
+  auto fit = [&](const char* t, float room) { return FitText(font, t, room, 1); };
   if (cup >= 1 && cup <= 3) {
     cups[cup - 1]->DrawTransformed(anim.OffsetX(-320), anim.OffsetY(-140), 0.0f, sx, sy);
     static const char* kCupKeys[] = {"BronzeCup", "SilverCup", "GoldCup"};
-    font->DrawText(anim.OffsetX(-230), anim.OffsetY(0), VORN_ALIGN_CENTER, Text(kCupKeys[cup - 1]));
+    font->DrawText(anim.OffsetX(-230), anim.OffsetY(0), VORN_ALIGN_CENTER,
+                   fit(Text(kCupKeys[cup - 1]), 180.0f * sx).c_str());
   }
   const bool timed = !g_profile.timeless;
   auto row = [&](const char* key, float b, const char* value) {
-    font->DrawText(anim.OffsetX(160), anim.OffsetY(b), VORN_ALIGN_RIGHT, Text(key));
-    font->DrawText(anim.OffsetX(180), anim.OffsetY(b), VORN_ALIGN_LEFT, value);
+    font->DrawText(anim.OffsetX(160), anim.OffsetY(b), VORN_ALIGN_RIGHT, fit(Text(key), 300.0f * sx).c_str());
+    font->DrawText(anim.OffsetX(180), anim.OffsetY(b), VORN_ALIGN_LEFT, fit(value, inner - 180.0f * sx).c_str());
   };
   char value[32];
   if (rows[ROW_LEVEL]) {
@@ -211,11 +216,13 @@ void cLevelWin::Render() {
     auto note = [&](bool record, const char* recordKey, const char* otherKey, const char* holder, float b) {
       if (record) {
         font->SetColor(0xFFFF0000u);
-        font->DrawText(anim.OffsetX(0), anim.OffsetY(b), VORN_ALIGN_CENTER, Text(recordKey));
+        font->DrawText(anim.OffsetX(0), anim.OffsetY(b), VORN_ALIGN_CENTER, fit(Text(recordKey), 2 * inner).c_str());
       } else {
         font->SetColor(0xFF00FF00u);
-        font->DrawTextF(anim.OffsetX(0), anim.OffsetY(b), VORN_ALIGN_CENTER, "%s %.*s.", Text(otherKey),
-                        static_cast<int>(strnlen(holder, kNameSize - 1)), holder);
+        char line[1024 + kNameSize + 4];
+        std::snprintf(line, sizeof line, "%s %.*s.", Text(otherKey), static_cast<int>(strnlen(holder, kNameSize - 1)),
+                      holder);
+        font->DrawText(anim.OffsetX(0), anim.OffsetY(b), VORN_ALIGN_CENTER, fit(line, 2 * inner).c_str());
       }
     };
     note(timeRecord, "TimeRecord", "NoTimeRecord", g_saveTable.bestTimeName[levelIndex], 65);
@@ -230,13 +237,15 @@ void cLevelWin::Render() {
                {turtle, "AchieveTurtle"}};
   for (const auto& n : notes) {
     if (!n.set) continue;
-    font->DrawText(anim.OffsetX(0), anim.OffsetY(25.0f * k - 110.0f), VORN_ALIGN_CENTER, Text(n.key));
+    font->DrawText(anim.OffsetX(0), anim.OffsetY(25.0f * k - 110.0f), VORN_ALIGN_CENTER,
+                   fit(Text(n.key), 2 * inner).c_str());
     ++k;
   }
   if (top10 != -1) {
     char line[1024];
     FormatOneInt(line, sizeof line, Text("AchieveTOP10"), top10);
-    font->DrawText(anim.OffsetX(0), anim.OffsetY(25.0f * k - 110.0f), VORN_ALIGN_CENTER, line);
+    font->DrawText(anim.OffsetX(0), anim.OffsetY(25.0f * k - 110.0f), VORN_ALIGN_CENTER,
+                   fit(line, 2 * inner).c_str());
   }
   sparks->Render();
   close->SetPosition(anim.OffsetX(0), anim.OffsetY(202));

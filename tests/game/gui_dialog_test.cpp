@@ -6,6 +6,7 @@
 #include "engine/draw/sprite.h"
 #include "game/gui/button.h"
 #include "game/gui/dialog.h"
+#include "game/gui/text_fit.h"
 #include "support/game_gui_rig.h"
 
 namespace {
@@ -142,6 +143,37 @@ TEST_F(DialogTest, SelfClosingBubbleWaitsASecondAfterShown) {
   EXPECT_EQ(states[19], 2);
   EXPECT_EQ(states[20], 3);
   EXPECT_EQ(states[29], 0);
+}
+
+TEST_F(DialogTest, TextThatDoesNotFitIsCutInsideTheBubble) {
+  // The test font's letters advance 13 at scale 1.
+  const struct {
+    const char* text;
+    float room;
+    int lines;
+    const char* shown;
+  } cases[] = {
+      {"ABCDE", 39, -1, "ABC"},       {"ABCDE", 38.9f, -1, "AB"},   {"AB\nCDEF\nG", 26, -1, "AB\nCD\nG"},
+      {"AB\nCD\nEF", 100, 2, "AB\nCD"}, {"", 10, -1, ""},           {"ABC", 0, -1, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FitText(kit->GetFont("sevilla_decor"), c.text, c.room, c.lines), c.shown);
+
+  // A bubble at (300, 400), scale 1: the picture spans x 260..660, y 220..420.
+  std::string longText;
+  for (int line = 0; line < 30; ++line) longText += std::string(40, 'W') + "\n";
+  for (float fade : {1.0f, 0.5f}) {
+    Dialog d;
+    d.Show(300, 400, DIALOG_SELF, 1.0f, 1.0f, longText.c_str());
+    FadeIn(d, 0.05f);
+    d.fade = fade;
+    auto quads = Drawn([&] { d.Render(1.0f); });
+    ASSERT_GT(quads.size(), 20u);
+    const DrawnQuad& bubble = quads[0];
+    for (size_t i = 1; i < quads.size(); ++i) {
+      EXPECT_LE(quads[i].x2, bubble.x2) << fade;
+      EXPECT_LE(quads[i].y2, bubble.y2 + 0.01f) << fade;
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -164,6 +165,30 @@ TEST_F(LevelWinTest, RowsAndNotesOfTimedAndUntimedPlay) {
     EXPECT_EQ(notes, c.notes) << c.timeless;
     EXPECT_EQ(rows, c.rows) << c.timeless;
   }
+}
+
+TEST_F(LevelWinTest, LongNamesAndNotesStayOnTheBoard) {
+  std::memset(g_saveTable.bestTimeName[0], 'W', kNameSize);  // a full field, no terminator
+  std::memset(g_saveTable.bestScoreName[0], 'W', kNameSize - 1);
+  g_saveTable.bestScoreName[0][kNameSize - 1] = 0;
+  g_profile.timeless = false;
+  g_profile.timeBudget = 100000;
+  g_profile.timeLeft = 50000;
+  cLevelWin w;
+  w.SetResults(0, false, false, 1, false, false, false, false);
+  w.Open();
+  while (w.state != 8) w.Update(0.02f);
+  auto quads = Drawn([&] { w.Render(); });
+  ASSERT_FALSE(quads.empty());
+  const DrawnQuad& board = quads[0];
+  int glyphs = 0;
+  for (const DrawnQuad& q : quads) {
+    if (q.Width() > 20) continue;
+    ++glyphs;
+    EXPECT_GE(q.x1, board.x1);
+    EXPECT_LE(q.x2, board.x2);
+  }
+  EXPECT_GT(glyphs, 80);
 }
 
 TEST(LevelWinFormat, OnlyOneIntegerConversionIsFilled) {
