@@ -16,6 +16,7 @@
 #include "game/gui/button.h"
 #include "game/gui/dialog.h"
 #include "game/gui/messages.h"
+#include "game/panels/help.h"
 #include "game/panels/level_win.h"
 #include "game/profile/profile_files.h"
 #include "support/gl_engine.h"
@@ -133,6 +134,25 @@ TEST_F(KitGl, LevelResultShowsCupAndRows) {
       gold += r > 180 && gr > 120 && bl < 110;
     }
   EXPECT_GT(gold, 300);
+}
+
+TEST_F(KitGl, HelpPanelShowsItsPageAndPageButtons) {
+  cHelp h;
+  h.page = 1;
+  h.Open();
+  for (int i = 0; i < 200 && h.state != 2; ++i) h.Update(1.0f / 60);
+  ASSERT_EQ(h.state, 2);
+  const auto px = Frame([&] { h.Render(); }, "help");
+  const int cx = static_cast<int>(h.anim.x), cy = static_cast<int>(h.anim.y);
+  // The page's card fills 410 x 300 from offset (-205, -120): its corners
+  // are rounded, so look just inside them.
+  for (auto [dx, dy] : {std::pair{-190, -105}, {190, -105}, {-190, 165}, {190, 165}})
+    EXPECT_NE(g.At(px, cx + dx, cy + dy), g.At(px, cx - 300, cy)) << dx << "," << dy;
+  // Page 2 shows both page buttons and the close button on the lower rim.
+  for (Button* b : {h.prev, h.close, h.next}) {
+    EXPECT_FLOAT_EQ(b->y, h.anim.y + 202.0f);
+    EXPECT_GT(Brightness(g.At(px, static_cast<int>(b->x) - 30, static_cast<int>(b->y) + 8)), 150);
+  }
 }
 
 TEST_F(KitGl, BannerGoesOverAFallingText) {
