@@ -11,6 +11,7 @@ void RenderTransitionLayer() {}
 bool BeginTransitionCapture() { return false; }
 void EndTransitionCapture() {}
 bool TransitionRunning() { return false; }
+void ArmTransitionCapture() {}
 
 // The one aquarium scene: lives until the process ends.
 void CreateAquarium() {

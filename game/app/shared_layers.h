@@ -24,3 +24,8 @@ void CreateAquarium();  // g_aquarium
 bool GameScreenPlaying(vornWidget* gameScreen);
 // Asks the game screen's question whether to leave the level.
 void ConfirmGameExit(vornWidget* gameScreen);
+
+// Arms the transition layer's capture without drawing into it: the owner's
+// next screen switch shows the frame captured then (the panels arm it as
+// they finish closing).
+void ArmTransitionCapture();

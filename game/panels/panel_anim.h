@@ -1,0 +1,35 @@
+// The life cycle the panels share: a board grows out of (512, 100) while it
+// glides 270 px down, decelerating, and on closing shrinks while it glides a
+// further 270 px down, accelerating. Content is placed at offsets scaled by
+// the board's scales.
+#pragma once
+
+class vornSprite;
+
+struct PanelAnim {
+  float x = 512.0f;
+  float y = 100.0f;
+  float scaleX = 0.0f;
+  float scaleY = 0.0f;
+  float angle = 0.0f;
+  float speed = 4.0f;
+
+  // Back to the start of an opening.
+  void Restart();
+  // One step of the opening; true once the board is fully open.
+  bool StepOpen(float dt);
+  // One step of the closing; true in the step in which it closes (then the
+  // transition layer's capture is armed).
+  bool StepClose(float dt);
+  float OffsetX(float a) const { return x + a * scaleX; }
+  float OffsetY(float b) const { return y + b * scaleY; }
+  // The board picture at (x, y), scaled by the panel's scales.
+  void DrawBoard(vornSprite* board) const;
+
+  // Called when a panel finishes closing; the transition layer's capture by
+  // default. Tests put a counter here.
+  static void (*s_armCapture)();
+};
+
+// An own copy of the panel picture with its hot spot at its middle.
+vornSprite* CopyPanelBoard(const char* name);
