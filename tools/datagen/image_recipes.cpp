@@ -8,6 +8,7 @@
 
 #include "tools/datagen/file_util.h"
 #include "tools/datagen/paint.h"
+#include "tools/datagen/paint_kit_b.h"
 
 namespace datagen {
 
@@ -189,6 +190,7 @@ bool DrawImageRecipes(const std::vector<RecipeLine>& recipes, const std::string&
       DrawMenuItem(cr, w, h, Unescape(r.Str("text")), r.Num("hover", 0) != 0, r.Num("textsize", 0));
     } else if (v == "shadow") {
       DrawShadowBlob(cr, w, h, r.Num("alpha", 0.6));
+    } else if (DrawKitBImage(cr, r, w, h)) {
     } else {
       known = false;
     }
