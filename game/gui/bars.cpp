@@ -85,13 +85,19 @@ vornRect Rect(float x1, float y1, float x2, float y2) {
 }
 
 // A conversion at s (just after '%'): flags, width, precision, then the
-// letter; returns it and moves s past it, or 0 for any other shape.
+// letter; returns it and moves s past it, or 0 for any other shape. Widths
+// and precisions have at most three digits.
 char Conversion(const char*& s) {
+  auto digits = [&s] {
+    int n = 0;
+    while (*s >= '0' && *s <= '9') ++s, ++n;
+    return n <= 3;
+  };
   while (*s && std::strchr("-+ #0", *s)) ++s;
-  while (*s >= '0' && *s <= '9') ++s;
+  if (!digits()) return 0;
   if (*s == '.') {
     ++s;
-    while (*s >= '0' && *s <= '9') ++s;
+    if (!digits()) return 0;
   }
   const char c = *s;
   if (c) ++s;

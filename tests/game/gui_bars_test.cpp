@@ -339,7 +339,7 @@ TEST(LevelTitle, OnlyAnIntegerThenAStringIsUsedAsAFormat) {
       {"Level %i: %s", "Level 7: Reef"}, {"%d - %s", "7 - Reef"},   {"100%% %02i %-8.3s|", "100% 07 Ree     |"},
       {"%s %i", "Reef"},                 {"%i %s %n", "Reef"},       {"%i", "Reef"},
       {"%i %s %s", "Reef"},              {"%li %s", "Reef"},         {"%*i %s", "Reef"},
-      {"", "Reef"},                      {"Level %i: %s%", "Reef"},
+      {"", "Reef"},                      {"Level %i: %s%", "Reef"},  {"%1000i %s", "Reef"},
   };
   for (const Row& r : rows) EXPECT_EQ(LevelTitle(r.format, 7, "Reef"), r.expected) << r.format;
   EXPECT_EQ(LevelTitle(nullptr, 7, "Reef"), "Reef");
