@@ -208,7 +208,9 @@ void cTransition::Render() {
     frame->SetTexture(captured);
     switch (kind) {
       case TRANSITION_FADE: frame->Draw(0.0f, 0.0f); break;
-      case TRANSITION_ZOOM: frame->DrawTransformed(512.0f, 100.0f, 0.0f, 1.0f + 2.0f * progress, 1.0f + 2.0f * progress); break;
+      case TRANSITION_ZOOM:
+        frame->DrawTransformed(512.0f, 100.0f, 0.0f, 1.0f + 2.0f * progress, 1.0f + 2.0f * progress);
+        break;
       case TRANSITION_GROW:
         frame->DrawTransformed(frame->hotX, frame->hotY, 0.0f, 1.0f + progress, 1.0f + progress);
         break;

@@ -25,7 +25,9 @@ constexpr int kClockLowBelow = 64000;
 constexpr float kLevelTitleWidth = 240.0f;
 constexpr float kClickFieldWidth = 420.0f;
 
-uint32_t WhiteWithAlpha(float a) { return (static_cast<uint32_t>(255.0f * std::clamp(a, 0.0f, 1.0f)) << 24) | 0xFFFFFFu; }
+uint32_t WhiteWithAlpha(float a) {
+  return (static_cast<uint32_t>(255.0f * std::clamp(a, 0.0f, 1.0f)) << 24) | 0xFFFFFFu;
+}
 
 vornSprite* Sprite(const char* name) {
   vornSprite* s = g_resMgr ? g_resMgr->GetSprite(name) : nullptr;
@@ -53,7 +55,10 @@ void DrawGlow(vornSprite* glow, uint32_t color, float x, float y, float angle, f
   glow->DrawTransformed(x, y, angle, scale, scale);
 }
 
-float Toward(float v, float delta, float limit) { return delta >= 0 ? std::min(limit, v + delta) : std::max(limit, v + delta); }
+// v moved by delta, not past limit.
+float Toward(float v, float delta, float limit) {
+  return delta >= 0 ? std::min(limit, v + delta) : std::max(limit, v + delta);
+}
 
 // One button's update while its bar is fully shown. glow and scale may be null.
 void StepButton(c_VORN* e, const vornRect& r, float mx, float my, float dt, BarButton* b, float* glow, float* scale) {
@@ -313,8 +318,11 @@ void GameGui::Open() {
 void GameGui::Close() { slide.Close(); }
 
 GameGuiButton GameGui::GetResult() const {
-  const std::pair<Index, GameGuiButton> order[] = {
-      {kPause, GAMEGUI_PAUSE}, {kMenu, GAMEGUI_MENU}, {kHint, GAMEGUI_HINT}, {kHelp, GAMEGUI_HELP}, {kSkip, GAMEGUI_SKIP}};
+  const std::pair<Index, GameGuiButton> order[] = {{kPause, GAMEGUI_PAUSE},
+                                                   {kMenu, GAMEGUI_MENU},
+                                                   {kHint, GAMEGUI_HINT},
+                                                   {kHelp, GAMEGUI_HELP},
+                                                   {kSkip, GAMEGUI_SKIP}};
   for (const auto& [i, result] : order)
     if (buttons[i].clicked) return result;
   return GAMEGUI_NONE;
@@ -338,7 +346,8 @@ void GameGui::Update(float dt) {
   }
   if (!clockOn) return;
   const float left = g_profile.timeLeft;
-  shownTime = left > shownTime ? std::min(left, shownTime + 150000.0f * dt) : std::max(left, shownTime - 150000.0f * dt);
+  shownTime =
+      left > shownTime ? std::min(left, shownTime + 150000.0f * dt) : std::max(left, shownTime - 150000.0f * dt);
   const float score = static_cast<float>(g_profile.totalScore) + static_cast<float>(g_profile.levelScore);
   shownScore =
       score > shownScore ? std::min(score, shownScore + 100.0f * dt) : std::max(score, shownScore - 1000.0f * dt);

@@ -71,7 +71,8 @@ std::string ClockText(float milliseconds);
 // shape gives the name alone.
 std::string LevelTitle(const char* format, int number, const char* name);
 // Whether format holds exactly one %d or %i conversion followed by one %s
-// (flags, width and precision allowed; "%%" is a literal).
+// (flags, and a width and precision of up to three digits, allowed; "%%" is a
+// literal).
 bool IsIntThenStringFormat(const char* format);
 // The text cut at a glyph boundary so that it is at most maxWidth wide at the
 // font's current scale.

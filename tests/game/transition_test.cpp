@@ -209,7 +209,8 @@ TEST_F(TransitionTest, WobbleMovesOnlyInnerNodesAndFades) {
     t->Update(kDt);
     maxWobble = std::max(maxWobble, t->wobble);
     const float w = t->wipe;
-    EXPECT_EQ(AlphaOf(t->grid->Node(7, 7).color), static_cast<uint32_t>(255.0f * std::min(1.0f, std::max(0.0f, 1.5f * w))));
+    EXPECT_EQ(AlphaOf(t->grid->Node(7, 7).color),
+              static_cast<uint32_t>(255.0f * std::min(1.0f, std::max(0.0f, 1.5f * w))));
     for (auto [i, j] : {std::pair{0, 0}, {32, 24}, {0, 10}, {16, 0}, {32, 5}, {9, 24}}) {
       EXPECT_EQ(t->grid->Node(i, j).x, 32.0f * i);
       EXPECT_EQ(t->grid->Node(i, j).y, 32.0f * j);
