@@ -250,8 +250,13 @@ TEST_F(BarsTest, TimeBarColourAndFill) {
   g_profile.timeLeft = -500.0f;
   GameGui late;
   SlideIn(late);
-  for (const Quad& q : Drawn(late, false, false, false, true))
-    if (q.color == 0xFFFF0000u) EXPECT_GE(q.y2, q.y1);
+  // Time below zero: an empty bar at the bottom, never one of negative height.
+  for (const Quad& q : Drawn(late, false, false, false, true)) {
+    if (q.color == 0xFFFF0000u) {
+      EXPECT_EQ(q.y1, 56.0f);
+      EXPECT_EQ(q.y2, 56.0f);
+    }
+  }
 }
 
 TEST_F(BarsTest, ClockTextAndColour) {

@@ -174,6 +174,24 @@ TEST_F(KitBGl, GameBarShown) {
   EXPECT_GT(pearl & 0xFF, 150u) << std::hex << pearl;
   const uint32_t tank = g.At(px, 470, 50);
   EXPECT_GT((tank >> 16) & 0xFF, tank & 0xFF) << std::hex << tank;
+
+  // The map bar over the same water, its New game slot hovered.
+  MapGui map;
+  map.Open();
+  for (int i = 0; i < 120; ++i) map.Update(1.0f / 60.0f);
+  ASSERT_TRUE(map.IsShown());
+  map.buttons[2].hover = true;
+  ASSERT_TRUE(g.vorn->BeginScene(nullptr));
+  g.vorn->ClearBuffers(0xFF103050u, true, true, false);
+  if (water) water->Draw(0, 0);
+  map.Render();
+  g.vorn->EndScene();
+  const std::vector<uint32_t> mapPx = g.Read();
+  Shot(g, mapPx, "map_bar.png");
+  // The plaque in the middle is coral; the play pearl is bright.
+  const uint32_t plaque = g.At(mapPx, 430, 32);
+  EXPECT_GT((plaque >> 16) & 0xFF, plaque & 0xFF) << std::hex << plaque;
+  EXPECT_GT(g.At(mapPx, 45, 20) & 0xFF, 150u);
 }
 
 }  // namespace
