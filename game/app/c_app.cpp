@@ -148,6 +148,5 @@ void CApp::CaptureScreen() {
   EndTransitionCapture();
 }
 
-// The GUI window set (g_guiMgr and its windows).
-void CApp::CreateGuiWindows() {}
-void CApp::DeleteGuiWindows() {}
+// CreateGuiWindows and DeleteGuiWindows are with the window set, in
+// gui_windows.cpp.

@@ -1,17 +1,36 @@
 #include "game/app/shared_layers.h"
 
 #include "game/app/app_globals.h"
+#include "game/app/transition.h"
 #include "game/scene/aquarium.h"
 
 // The transition layer (cTransition).
-void CreateTransitionLayer() {}
-void DeleteTransitionLayer() {}
-void UpdateTransitionLayer(float) {}
-void RenderTransitionLayer() {}
-bool BeginTransitionCapture() { return false; }
-void EndTransitionCapture() {}
-bool TransitionRunning() { return false; }
-void ArmTransitionCapture() {}
+void CreateTransitionLayer() {
+  delete g_transition;
+  g_transition = new cTransition;
+}
+void DeleteTransitionLayer() {
+  delete g_transition;
+  g_transition = nullptr;
+}
+void UpdateTransitionLayer(float dt) {
+  if (g_transition) g_transition->Update(dt);
+}
+void RenderTransitionLayer() {
+  if (g_transition) g_transition->Render();
+}
+bool BeginTransitionCapture() {
+  if (!g_transition) return false;
+  g_transition->ArmCapture();
+  return g_transition->BeginCapture();
+}
+void EndTransitionCapture() {
+  if (g_transition) g_transition->EndCapture();
+}
+bool TransitionRunning() { return g_transition && g_transition->running; }
+void ArmTransitionCapture() {
+  if (g_transition) g_transition->ArmCapture();
+}
 
 // The one aquarium scene: lives until the process ends.
 void CreateAquarium() {

@@ -23,6 +23,7 @@
 #include "game/app/c_app.h"
 #include "game/scene/aquarium.h"
 #include "game/app/screen_id.h"
+#include "game/app/transition.h"
 #include "game/profile/profile_files.h"
 #include "game/screens/c_exit.h"
 #include "game/screens/placeholder_screen.h"
@@ -286,41 +287,45 @@ TEST_F(AppFrames, CursorAnimatesAfterTheScreens) {
   EXPECT_NE(afterFrame[2], afterFrame[1]);
 }
 
-TEST_F(AppFrames, ExitScreenEndsTheRunAfterItsFirstFrame) {
+TEST_F(AppFrames, ExitScreenEndsTheRunOnceTheTransitionIsOver) {
   bool switched = false;
-  // A GUI window set whose frames the exit screen keeps running.
-  auto* gui = new vornGUIManager;
-  gui->mouseX = -1.0f;
+  int switchFrame = 0, transitionEnded = 0;
   float guiMouseBeforeExit = 0.0f;
   ASSERT_TRUE(Run([&](int n, const std::vector<RecordedDraw>&) {
     if (n == 1) {
+      ASSERT_NE(g_guiMgr, nullptr);  // the window set, which the exit screen keeps running
+      g_guiMgr->mouseX = -1.0f;
       app->probe.onUpdate = [&](float) {
         if (switched) return;
         switched = true;
+        switchFrame = frames + 1;
         const int rendersBefore = app->probe.renders;
-        app->CaptureScreen();  // without a transition layer nothing is drawn
-        EXPECT_EQ(app->probe.renders, rendersBefore);
+        app->CaptureScreen();  // the probe drawn once more, into the capture
+        EXPECT_EQ(app->probe.renders, rendersBefore + 1);
         app->ShowScreen(SCREEN_EXIT, true);
         app->HideScreen(kProbeId);
-        guiMouseBeforeExit = gui->mouseX;
+        g_transition->Start(TRANSITION_FILL, 1.0f, 0, 0, 0);
+        guiMouseBeforeExit = g_guiMgr->mouseX;
       };
-      g_guiMgr = gui;
     }
-    if (n == 20) hs.windows.InjectClose();  // only if the exit screen failed
+    if (switched && !transitionEnded && !g_transition->running) transitionEnded = n;
+    if (n == 200) hs.windows.InjectClose();  // only if the exit screen failed
   }));
-  // The switch in frame 2; frame 3's update ends the run before it draws.
-  EXPECT_EQ(frames, 2);
+  ASSERT_NE(g_transition, nullptr);
+  // The exit screen waits for the transition (a second at speed 1), then ends
+  // the run in the next frame's update, before that frame is drawn.
+  EXPECT_EQ(switchFrame, 2);
+  EXPECT_NEAR(frames - switchFrame, 60, 2);
+  EXPECT_EQ(transitionEnded, frames);
   EXPECT_EQ(app->probe.updates, 2);
-  // Frame 2 drew the exit screen's backdrop over the frame's clear.
+  // The last frame drew the exit screen's backdrop over the frame's clear.
   ASSERT_GE(lastClears.size(), 2u);
   EXPECT_EQ(lastClears[0].argb, 0u);
   EXPECT_EQ(lastClears[1].argb, cExit::kBackdrop);
   EXPECT_TRUE(lastClears[1].color);
   EXPECT_FALSE(lastClears[1].depth);
   EXPECT_EQ(guiMouseBeforeExit, -1.0f);
-  EXPECT_NE(gui->mouseX, -1.0f);  // updated by the exit screen
-  g_guiMgr = nullptr;
-  delete gui;
+  EXPECT_NE(g_guiMgr->mouseX, -1.0f);  // updated by the exit screen
 }
 
 TEST_F(AppFrames, ShutdownSavesAfterTheScreensAreDeleted) {

@@ -13,6 +13,7 @@
 #include "tools/datagen/paint_scene.h"
 #include "tools/datagen/paint_characters.h"
 #include "tools/datagen/paint_kit_a.h"
+#include "tools/datagen/paint_kit_b.h"
 
 namespace datagen {
 
@@ -211,6 +212,7 @@ bool DrawImageRecipes(const std::vector<RecipeLine>& recipes, const std::string&
       DrawShadowBlob(cr, w, h, r.Num("alpha", 0.6));
     } else if (v == "fx") {
       known = DrawFxRecipe(cr, w, h, r);
+    } else if (DrawKitBImage(cr, r, w, h)) {
     } else {
       known = DrawKitShape(cr, r, w, h);
     }
