@@ -179,27 +179,6 @@ void DrawRoundButton(cairo_t* cr, int w, int h, const std::string& symbol, bool 
   }
 }
 
-void DrawRayGlow(cairo_t* cr, int w, int h) {
-  const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0;
-  for (int i = 0; i < 12; ++i) {
-    double a = i * M_PI / 6, spread = i % 2 ? 0.07 : 0.12, len = i % 2 ? r * 0.7 : r * 0.98;
-    cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, cx + std::cos(a - spread) * len, cy + std::sin(a - spread) * len);
-    cairo_line_to(cr, cx + std::cos(a + spread) * len, cy + std::sin(a + spread) * len);
-    cairo_close_path(cr);
-  }
-  cairo_pattern_t* rays = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  Stop(rays, 0, 0xFFFFFFF0, 0.9);
-  Stop(rays, 0.5, 0xFFFFF0C0, 0.35);
-  Stop(rays, 1, 0xFFFFE8A0, 0.0);
-  cairo_set_source(cr, rays);
-  cairo_fill(cr);
-  cairo_arc(cr, cx, cy, r * 0.45, 0, 2 * M_PI);
-  cairo_set_source(cr, rays);
-  cairo_fill(cr);
-  cairo_pattern_destroy(rays);
-}
-
 // The long buttons seen through the bar's slots: glass with a text, or empty.
 void DrawSlot(cairo_t* cr, int w, int h, const std::string& text, bool hover, bool clear) {
   cairo_rectangle(cr, 0, 0, w, h);
@@ -361,8 +340,6 @@ bool DrawKitBImage(cairo_t* cr, const RecipeLine& r, int w, int h) {
     DrawBar(cr, w, h, r.Str("kind") == "game");
   } else if (v == "roundbutton") {
     DrawRoundButton(cr, w, h, r.Str("symbol"), hover);
-  } else if (v == "rayglow") {
-    DrawRayGlow(cr, w, h);
   } else if (v == "barslot") {
     DrawSlot(cr, w, h, r.Str("text"), hover, r.Num("clear", 0) != 0);
   } else if (v == "hangbutton") {
