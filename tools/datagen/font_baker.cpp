@@ -69,10 +69,13 @@ bool BakeOne(const RecipeLine& r, FT_Library ft, const std::string& faceDir, con
   double outline = r.Num("outline", 2);
   int shadow = static_cast<int>(r.Num("shadow", 1));
   int pageW = static_cast<int>(r.Num("page", 512));
+  // Room below each line as a share of its height: texts that step lines by
+  // half a cell still read apart.
+  double leading = r.Num("leading", 0);
   unsigned top = r.Color("top", 0xFFFFFFFF), bottom = r.Color("bottom", 0xFFF2C057);
   unsigned edge = r.Color("edge", 0xFF062235);
   if (size < 6 || size > 200 || outline < 0 || outline > 8 || shadow < 0 || shadow > 8 || pageW < 64 ||
-      pageW > 4096) {
+      pageW > 4096 || !(leading >= 0 && leading <= 2)) {
     *error = r.Where() + ": bad font parameters";
     return false;
   }
@@ -86,6 +89,7 @@ bool BakeOne(const RecipeLine& r, FT_Library ft, const std::string& faceDir, con
   int desc = static_cast<int>(face->size->metrics.descender >> 6);  // negative
   int pad = static_cast<int>(std::ceil(outline)) + shadow + 1;
   int cellH = asc - desc + 2 * pad;
+  cellH += static_cast<int>(std::lround(cellH * leading));
 
   std::vector<Placed> glyphs;
   for (unsigned char c : charset) {
