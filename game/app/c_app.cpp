@@ -92,21 +92,21 @@ bool CApp::OnStartup() {
 
   Register(m_logo, new cPlaceholderScreen("cLogo"), SCREEN_LOGO);
   Register(m_loading, new cPlaceholderScreen("cLoadScreen"), SCREEN_LOADING);
-  Register(m_mainMenu, new cPlaceholderScreen("cMainMenu"), SCREEN_MAINMENU);
+  Register(m_mainMenu, new cPlaceholderScreen("cMainMenu", "mainmenu"), SCREEN_MAINMENU);
   Register(m_exit, new cExit, SCREEN_EXIT);
   Register(m_options, new cPlaceholderScreen("cjOptions"), SCREEN_OPTIONS);
-  Register(m_game, new cPlaceholderScreen("cjGame"), SCREEN_GAME);
-  Register(m_map, new cPlaceholderScreen("cMap"), SCREEN_MAP);
-  Register(m_about, new cPlaceholderScreen("cAbout"), SCREEN_ABOUT);  // base name "about"
-  Register(m_help, new cPlaceholderScreen("cMMHelp"), SCREEN_MMHELP);
+  Register(m_game, new cPlaceholderScreen("cjGame", cPlaceholderScreen::LEVEL_SCENE), SCREEN_GAME);
+  Register(m_map, new cPlaceholderScreen("cMap", "map"), SCREEN_MAP);
+  Register(m_about, new cPlaceholderScreen("cAbout", "about"), SCREEN_ABOUT);  // base name "about"
+  Register(m_help, new cPlaceholderScreen("cMMHelp", "help"), SCREEN_MMHELP);
   Register(m_profiles, new cPlaceholderScreen("cjProfiles"), SCREEN_PROFILES);
   Register(m_profiles2, new cPlaceholderScreen("cjProfiles2"), SCREEN_PROFILES2);
-  Register(m_intro, new cPlaceholderScreen("cIntro"), SCREEN_INTRO);
-  Register(m_hogIntro, new cPlaceholderScreen("cHogIntro"), SCREEN_HOGINTRO);
-  Register(m_briefing1, new cPlaceholderScreen("cBriefing1"), SCREEN_BRIEFING1);
-  Register(m_briefing2, new cPlaceholderScreen("cBriefing2"), SCREEN_BRIEFING2);
-  Register(m_final1, new cPlaceholderScreen("cFinal1"), SCREEN_FINAL1);
-  Register(m_final2, new cPlaceholderScreen("cFinal2"), SCREEN_FINAL2);
+  Register(m_intro, new cPlaceholderScreen("cIntro", "AquaIntro"), SCREEN_INTRO);
+  Register(m_hogIntro, new cPlaceholderScreen("cHogIntro", "AquaIntro"), SCREEN_HOGINTRO);
+  Register(m_briefing1, new cPlaceholderScreen("cBriefing1", "AquaIntro"), SCREEN_BRIEFING1);
+  Register(m_briefing2, new cPlaceholderScreen("cBriefing2", "AquaIntro"), SCREEN_BRIEFING2);
+  Register(m_final1, new cPlaceholderScreen("cFinal1", "AquaIntro"), SCREEN_FINAL1);
+  Register(m_final2, new cPlaceholderScreen("cFinal2", "AquaIntro"), SCREEN_FINAL2);
 
   CreateGuiWindows();
 

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "game/scene/aqua_obj.h"
 
 class vornSprite;
+class vornTokenizer;
 
 // One object line of a scene section, with its values as read. Names are cut
 // to 63 characters.
@@ -41,6 +44,9 @@ class cAquarium : public vornBasic {
   void Clear();
   void Add(AquaObj* obj);
   void Load(const char* sceneName);
+  // Builds the named scene from a scene script held in memory (what Load does
+  // once the file is read); the text is not kept.
+  void LoadText(const char* sceneName, const char* text, int length);
   void Update(float dt);
   void Render();
   void RenderAll();
@@ -50,6 +56,11 @@ class cAquarium : public vornBasic {
   vornSprite* Background() { return m_background; }
 
  private:
+  void LoadSection(vornTokenizer& t);
+  // Checks a line's names and values, then has the factory make its objects.
+  void AddLine(SceneLine& line, int nameLength, bool finite, int lineNo);
+
   vornSprite* m_background = nullptr;
   AquaList m_objects;
+  std::vector<std::pair<float, AquaObj*>> m_sortScratch;  // kept between frames
 };

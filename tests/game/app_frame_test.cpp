@@ -21,6 +21,7 @@
 #include "engine/util/ptr_list.h"
 #include "game/app/app_globals.h"
 #include "game/app/c_app.h"
+#include "game/scene/aquarium.h"
 #include "game/app/screen_id.h"
 #include "game/profile/profile_files.h"
 #include "game/screens/c_exit.h"
@@ -182,6 +183,8 @@ class AppFrames : public HeadlessTest {
     // it so that the engine instance ends with the test.
     delete g_musicMgr;
     g_musicMgr = nullptr;
+    delete g_aquarium;
+    g_aquarium = nullptr;
     fs::current_path(m_oldCwd);
     fs::remove_all(m_root);
     HeadlessTest::TearDown();

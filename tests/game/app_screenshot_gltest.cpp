@@ -26,6 +26,7 @@
 #include "engine/sound/vorn_music_mgr.h"
 #include "game/app/app_globals.h"
 #include "game/app/c_app.h"
+#include "game/scene/aquarium.h"
 #include "game/app/shared_layers.h"
 #include "game/profile/profile_files.h"
 #include "platform/window.h"
@@ -259,6 +260,8 @@ class AppScreenshot : public ::testing::Test {
     // The music manager lives as long as the process in the game.
     delete g_musicMgr;
     g_musicMgr = nullptr;
+    delete g_aquarium;
+    g_aquarium = nullptr;
     fs::current_path(m_oldCwd);
     if (m_oldXdg) {
       setenv("XDG_DATA_HOME", m_oldXdg->c_str(), 1);

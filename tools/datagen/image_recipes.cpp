@@ -9,6 +9,8 @@
 #include "tools/datagen/file_util.h"
 #include "tools/datagen/paint.h"
 #include "tools/datagen/paint_fx.h"
+#include "tools/datagen/paint_oyster.h"
+#include "tools/datagen/paint_scene.h"
 
 namespace datagen {
 
@@ -81,6 +83,9 @@ bool DrawImageRecipes(const std::vector<RecipeLine>& recipes, const std::string&
       *error = r.Where() + ": no output file";
       return false;
     }
+    bool painted = false;
+    if (!PaintOysterRecipe(r, outRoot, written, error, &painted)) return false;
+    if (painted) continue;
     const std::string& file = r.args[0];
     int w = 0, h = 0;
     const std::string& v = r.verb;
@@ -104,7 +109,15 @@ bool DrawImageRecipes(const std::vector<RecipeLine>& recipes, const std::string&
     cairo_t* cr = cairo_create(surface);
     unsigned seed = static_cast<unsigned>(r.Num("seed", 1));
     bool known = true;
-    if (v == "backdrop") {
+    std::string sceneError;
+    if (DrawSceneShape(cr, w, h, v, r.Str("kind"), seed, &known, &sceneError)) {
+      if (!sceneError.empty()) {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        *error = r.Where() + ": " + sceneError;
+        return false;
+      }
+    } else if (v == "backdrop") {
       DrawWaterBackdrop(cr, w, h, seed, r.Num("depth", 0.3), static_cast<int>(r.Num("bubbles", 30)),
                         r.Num("seabed", 1) != 0);
       if (r.Has("title")) {

@@ -247,6 +247,116 @@ void ScanSources(const std::string& dir, std::set<std::pair<int, std::string>>* 
   }
 }
 
+
+// The scene script's value list per object keyword: n a name, f a float,
+// i an integer, b a bool (as the aquarium reads them).
+const char* SceneLineShape(int kind) {
+  switch (kind) {
+    case VORN_TOK_FON: return "nf";
+    case VORN_TOK_CAUSTIC: return "fi";
+    case VORN_TOK_SUN: return "ff";
+    case VORN_TOK_STATIC: return "nffffb";
+    case VORN_TOK_SHADOW: return "nfff";
+    case VORN_TOK_ALGAE: return "nffff";
+    case VORN_TOK_FISH: return "ni";
+    case VORN_TOK_BUBBLE: return "ffffiii";
+    case VORN_TOK_LORVANE: return "ffffi";
+    case VORN_TOK_OYSTER: return "";
+    case VORN_TOK_CRAB: return "fff";
+    default: return nullptr;
+  }
+}
+
+bool IsNumberToken(const vornTokenizer& t) {
+  const char* p = t.Text();
+  if (*p == '-' || *p == '+') ++p;
+  if (!*p) return false;
+  for (; *p; ++p)
+    if (!std::isdigit(static_cast<unsigned char>(*p)) && *p != '.' && *p != 'e' && *p != 'E' && *p != '-') return false;
+  return t.Kind() == VORN_TOK_NUMBER || t.Kind() == VORN_TOK_STRING;
+}
+
+// "aquariums.vma": every section the screens load is there (the main menu
+// with its background, heroine and oyster), headers carry a positive depth
+// factor, every value is a plain number, and every name is declared with its
+// kind (FISH: the model file is in a pack).
+void CheckScenes(EngineReader& packs, const std::set<std::pair<int, std::string>>& declared,
+                 std::vector<std::string>* problems) {
+  auto fail = [&](const std::string& s) { problems->push_back("aquariums.vma: " + s); };
+  std::vector<uint8_t> bytes;
+  if (!packs.ReadFile("aquariums.vma", &bytes)) {
+    fail("is in no pack");
+    return;
+  }
+  if (bytes.empty() || bytes.back() != '\n') fail("does not end with a line break");
+  vornTokenizer t("aquariums.vma", reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+  std::map<std::string, std::set<int>> sections;  // name -> keywords used
+  while (t.NextToken() != VORN_TOK_END) {
+    const std::string at = std::to_string(t.Line()) + ": ";
+    if (t.Kind() != VORN_TOK_AQUARIUM) {
+      fail(at + "'" + t.Text() + "' stands outside a section");
+      continue;
+    }
+    if (t.NextToken() != VORN_TOK_WORD) {
+      fail(at + "the section name '" + t.Text() + "' is not safe for the tokenizer");
+      continue;
+    }
+    const std::string name = t.Text();
+    std::set<int>& used = sections[name];
+    t.NextToken();
+    if (!IsNumberToken(t) || t.TokenAsFloat() <= 0) fail(at + "section '" + name + "' has no positive depth factor");
+    if (t.NextToken() != VORN_TOK_OPEN) fail(at + "section '" + name + "' does not open with '{'");
+    for (;;) {
+      const vornTokenKind kind = t.NextToken();
+      const std::string where = std::to_string(t.Line()) + ": ";
+      if (kind == VORN_TOK_END) {
+        fail(where + "section '" + name + "' is not closed");
+        break;
+      }
+      if (kind == VORN_TOK_CLOSE) break;
+      const char* shape = SceneLineShape(kind);
+      if (!shape) {
+        fail(where + "'" + t.Text() + "' is no object line of a scene");
+        continue;
+      }
+      used.insert(kind);
+      const std::string keyword = t.Text();
+      for (const char* c = shape; *c; ++c) {
+        t.NextToken();
+        const std::string v = t.Text();
+        if (*c == 'n') {
+          if (t.Kind() != VORN_TOK_WORD) {
+            fail(where + keyword + " name '" + v + "' is not safe for the tokenizer");
+            continue;
+          }
+          const size_t limit = kind == VORN_TOK_FISH ? 59 : 63;
+          if (v.size() > limit) fail(where + keyword + " name '" + v + "' is too long");
+          if (kind == VORN_TOK_FON && !declared.count({RES_KIND_TEXTURE, v}))
+            fail(where + "FON texture '" + v + "' is not declared");
+          if ((kind == VORN_TOK_STATIC || kind == VORN_TOK_SHADOW || kind == VORN_TOK_ALGAE) &&
+              !declared.count({RES_KIND_SPRITE, v}))
+            fail(where + keyword + " sprite '" + v + "' is not declared");
+          if (kind == VORN_TOK_FISH && !packs.ReadFile(v + ".vbm", nullptr))
+            fail(where + "FISH model '" + v + ".vbm' is in no pack");
+        } else if (*c == 'b') {
+          if (v != "true" && v != "false") fail(where + keyword + " flag '" + v + "' is not true or false");
+        } else if (!IsNumberToken(t)) {
+          fail(where + keyword + " value '" + v + "' is not a number");
+        } else if (*c == 'i' && v.find_first_of(".eE") != std::string::npos) {
+          fail(where + keyword + " value '" + v + "' is not an integer");
+        }
+      }
+    }
+  }
+  for (const char* needed : {"mainmenu", "about", "AquaIntro", "help", "map"})
+    if (!sections.count(needed)) fail(std::string("has no section '") + needed + "'");
+  if (sections.count("mainmenu")) {
+    const std::set<int>& m = sections["mainmenu"];
+    for (auto [kind, text] : {std::pair{VORN_TOK_FON, "FON"}, {VORN_TOK_LORVANE, "LORVANE"}, {VORN_TOK_OYSTER, "OYSTER"}})
+      if (!m.count(kind)) fail(std::string("section 'mainmenu' has no ") + text + " line");
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
@@ -396,6 +506,7 @@ std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
   for (const std::string& dir : in.sourceDirs) ScanSources(dir, &wanted, &wantedFiles);
   std::set<std::pair<int, std::string>> declared;
   for (const Declaration& d : decls) declared.insert({d.kind, d.name});
+  CheckScenes(packs, declared, &problems);
   for (const auto& [kind, name] : wanted)
     if (!declared.count({kind, name}))
       fail(std::string(ResKindName(kind)) + " '" + name + "' is looked up by the code but not declared");
