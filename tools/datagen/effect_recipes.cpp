@@ -6,6 +6,7 @@
 
 #include "engine/particles/effect_definition.h"
 #include "tools/datagen/file_util.h"
+#include "tools/datagen/particle_recipes.h"
 
 namespace datagen {
 
@@ -185,6 +186,8 @@ bool MakeEffects(const std::vector<RecipeLine>& recipes, const std::string& outR
         return false;
       }
       if (!ReadCurve(r, version, def.get(), error)) return false;
+    } else if (r.verb == "particles") {
+      if (!MakeParticleBlock(r, outRoot, written, error)) return false;
     } else {
       *error = r.Where() + ": unknown recipe '" + r.verb + "'";
       return false;

@@ -11,6 +11,7 @@
 #include "tools/datagen/paint_fx.h"
 #include "tools/datagen/paint_oyster.h"
 #include "tools/datagen/paint_scene.h"
+#include "tools/datagen/paint_characters.h"
 
 namespace datagen {
 
@@ -79,6 +80,10 @@ bool WritePng(const std::string& path, void* surface, std::string* error) {
 bool DrawImageRecipes(const std::vector<RecipeLine>& recipes, const std::string& outRoot,
                       std::vector<std::string>* written, std::string* error) {
   for (const RecipeLine& r : recipes) {
+    if (IsCharacterRecipe(r.verb)) {
+      if (!MakeCharacterRecipe(r, outRoot, written, error)) return false;
+      continue;
+    }
     if (r.args.empty()) {
       *error = r.Where() + ": no output file";
       return false;

@@ -240,6 +240,43 @@ bool SynthesiseSound(const RecipeLine& r, PcmSound* out, std::string* error) {
     AddBell(out, creak * 0.9 + 0.07, freq * 1.5, 0.3, dur * 0.18, 0.2);
     AddBell(out, creak * 0.9 + 0.14, freq * 2.0, 0.25, dur * 0.16, 0.0);
     Normalise(out, 0.7);
+  } else if (kind == "chirp") {
+    // A small creature's voice: a few sliding notes with a bright overtone
+    // and a quick flutter, each note rising or falling by `rise`.
+    int notes = std::max(1, static_cast<int>(r.Num("notes", 2)));
+    double rise = r.Num("rise", 0.4), gap = dur / notes;
+    double phase = 0;
+    for (int k = 0; k < notes; ++k) {
+      double f0 = freq * rng.Range(0.92, 1.12) * (k % 2 ? 1.12 : 1.0);
+      double dir = (k % 2 ? -0.5 : 1.0) * rise;
+      size_t first = static_cast<size_t>(k * gap * out->rate), len = static_cast<size_t>(gap * 0.8 * out->rate);
+      for (size_t n = 0; n < len && first + n < frames; ++n) {
+        double x = double(n) / len, t = double(n) / out->rate;
+        double f = f0 * (1 + dir * x) * (1 + 0.03 * g_sine(28 * t));
+        phase += f / out->rate;
+        double env = std::min(1.0, x * 25) * std::pow(1 - x, 1.6);
+        double v = (g_sine(phase) + 0.35 * g_sine(2 * phase) + 0.12 * g_sine(3 * phase)) * env;
+        for (int c = 0; c < out->channels; ++c) AddSample(out, first + n, c, v);
+      }
+    }
+    Normalise(out, 0.6);
+  } else if (kind == "scratch") {
+    // Claw scrapes: short bursts of rough, band-limited noise.
+    int count = std::max(1, static_cast<int>(r.Num("count", 3)));
+    double gap = dur / count;
+    for (int k = 0; k < count; ++k) {
+      size_t first = static_cast<size_t>(k * gap * out->rate), len = static_cast<size_t>(gap * 0.7 * out->rate);
+      double lp = 0, slow = 0;
+      for (size_t n = 0; n < len && first + n < frames; ++n) {
+        double x = double(n) / len;
+        double noise = rng.Range(-1, 1) * (0.6 + 0.4 * g_sine(freq * double(n) / out->rate * 0.05));
+        lp += (noise - lp) * 0.35;
+        slow += (lp - slow) * 0.02;  // less rumble: a band of the noise
+        double env = std::sin(M_PI * x) * (0.7 + 0.3 * rng.Range(0, 1));
+        for (int c = 0; c < out->channels; ++c) AddSample(out, first + n, c, (lp - slow) * env);
+      }
+    }
+    Normalise(out, 0.55);
   } else if (kind == "music") {
     RenderMusic(r, out, rng);
   } else {
