@@ -7,6 +7,7 @@
 #include "engine/particles/effect_definition.h"
 #include "tools/datagen/file_util.h"
 #include "tools/datagen/particle_recipes.h"
+#include "tools/datagen/system_recipes.h"
 
 namespace datagen {
 
@@ -188,6 +189,8 @@ bool MakeEffects(const std::vector<RecipeLine>& recipes, const std::string& outR
       if (!ReadCurve(r, version, def.get(), error)) return false;
     } else if (r.verb == "particles") {
       if (!MakeParticleBlock(r, outRoot, written, error)) return false;
+    } else if (r.verb == "system") {
+      if (!MakeParticleSystemFile(r, outRoot, written, error)) return false;
     } else {
       *error = r.Where() + ": unknown recipe '" + r.verb + "'";
       return false;

@@ -12,6 +12,7 @@
 #include "tools/datagen/paint_oyster.h"
 #include "tools/datagen/paint_scene.h"
 #include "tools/datagen/paint_characters.h"
+#include "tools/datagen/paint_kit_a.h"
 
 namespace datagen {
 
@@ -211,7 +212,7 @@ bool DrawImageRecipes(const std::vector<RecipeLine>& recipes, const std::string&
     } else if (v == "fx") {
       known = DrawFxRecipe(cr, w, h, r);
     } else {
-      known = false;
+      known = DrawKitShape(cr, r, w, h);
     }
     cairo_destroy(cr);
     if (!known) {
