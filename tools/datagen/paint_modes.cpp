@@ -605,6 +605,10 @@ cairo_surface_t* DrawItems() {
 // screen; the list is written on it from x 110 and y 80 down.
 void DrawSailPicture(cairo_t* cr, int w, int h) {
   const double mastX = 40;
+  // The rows are drawn a fraction of a pixel apart, so the outer columns stay
+  // clear: no texel of one edge bleeds into the other.
+  cairo_rectangle(cr, 2, 0, w - 6, h);
+  cairo_clip(cr);
   auto canvas = [&] {
     cairo_new_path(cr);
     cairo_move_to(cr, mastX + 8, 16);
