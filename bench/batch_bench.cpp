@@ -2,11 +2,17 @@
 // on the recording device (the engine's own cost) and on the OpenGL device
 // (the whole frame, presented), and the same frame through SDL2's renderer
 // (SDL_RenderGeometry) for comparison. Run under a display (Xvfb is fine).
+//
+// The two whole-frame runs do like work: a shown 1024x768 window each,
+// linear filtering, no vertical sync, a warm-up before timing (the first
+// frames compile shaders and fill caches), and a few seconds of frames.
+// Each reports the frame's wall time and the main thread's CPU time.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -20,6 +26,8 @@ namespace {
 
 constexpr int kSprites = 10000;
 constexpr int kWidth = 1024, kHeight = 768;
+constexpr int kWarmUpFrames = 60;
+constexpr double kMinSeconds = 3.0;
 
 struct Sprite {
   float x, y, size;
@@ -61,14 +69,16 @@ void DrawSprites(VORN_Impl* e, vornTexture* tex, const std::vector<Sprite>& spri
 
 // The engine initialized over the given services, for one benchmark.
 struct Engine {
-  explicit Engine(platform::Services* services) {
+  explicit Engine(platform::Services* services, bool depth = true) {
     platform::Install(services);
     vorn = static_cast<VORN_Impl*>(AcquireEngine(1));
     vorn->SetState(VORN_SOUND, 0);
     vorn->SetState(VORN_WIDTH, kWidth);
     vorn->SetState(VORN_HEIGHT, kHeight);
-    vorn->SetState(VORN_DEPTHBUFFER, 1);
+    vorn->SetState(VORN_DEPTHBUFFER, depth ? 1 : 0);
     vorn->SetState(VORN_FULLSCREEN, 0);
+    vorn->SetState(VORN_FRAMERATE, 0);  // no vertical sync
+    vorn->SetState(VORN_LINEARFILTER, 1);
     ok = vorn->Initialize();
     if (ok) {
       const auto px = Checker();
@@ -88,19 +98,53 @@ struct Engine {
   bool ok = false;
 };
 
-// Quads per second of the two whole-frame runs, printed side by side at exit.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Wall and main-thread CPU time over the timed frames.
+struct FrameTimes {
+  std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
+  double cpuStart = ThreadCpuSeconds();
+  double fps = 0, frameMs = 0, cpuMs = 0;
+  void Finish(benchmark::State& state) {
+    const double frames = static_cast<double>(state.iterations());
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double cpu = ThreadCpuSeconds() - cpuStart;
+    fps = frames / wall;
+    frameMs = wall * 1000.0 / frames;
+    cpuMs = cpu * 1000.0 / frames;
+    state.SetItemsProcessed(state.iterations() * kSprites);
+    state.counters["fps"] = fps;
+    state.counters["frame_ms"] = frameMs;
+    state.counters["main_cpu_ms"] = cpuMs;
+  }
+};
+
+// The whole-frame runs, printed side by side at exit: the engine without a
+// depth buffer (as SDL's renderer has none) and with one (as the game
+// runs, every sprite depth-tested and written).
 struct Summary {
-  double engine = 0, sdl = 0;
+  FrameTimes engine[2], sdl;
+  bool haveEngine[2] = {false, false}, haveSdl = false;
   ~Summary() {
-    if (engine > 0 && sdl > 0)
-      std::printf("10,000 sprites a frame: engine on OpenGL %.0f quads/s, SDL_RenderGeometry %.0f quads/s, ratio %.2f\n",
-                  engine, sdl, engine / sdl);
+    if (!haveSdl) return;
+    std::printf("10,000 sprites a frame, 1024x768, linear filtering, shown windows:\n");
+    const auto line = [](const char* name, const FrameTimes& t) {
+      std::printf("  %-28s %7.1f fps  %6.2f ms a frame  %6.2f ms main-thread CPU\n", name, t.fps, t.frameMs, t.cpuMs);
+    };
+    line("SDL_RenderGeometry", sdl);
+    const char* names[2] = {"engine, no depth buffer", "engine, depth buffer"};
+    for (int d = 0; d < 2; ++d) {
+      if (!haveEngine[d]) continue;
+      line(names[d], engine[d]);
+      std::printf("  %-28s %.2fx SDL's frames per second, %.2fx its main-thread CPU\n", "", engine[d].fps / sdl.fps,
+                  engine[d].cpuMs / sdl.cpuMs);
+    }
   }
 } g_summary;
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 void BM_DrawQuadRecordingDevice(benchmark::State& state) {
   platform::headless::HeadlessServices hs;
@@ -120,45 +164,40 @@ void BM_DrawQuadRecordingDevice(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawQuadRecordingDevice)->Unit(benchmark::kMillisecond);
 
-void BM_DrawQuadGlDevice(benchmark::State& state) {
-  {
-    Engine e(nullptr);  // the real platform
-    if (!e.ok) return state.SkipWithError("no OpenGL 3.3");
-    const auto sprites = Sprites();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-      e.vorn->BeginScene(nullptr);
-      e.vorn->ClearTarget(0xFF000000);
-      DrawSprites(e.vorn, e.tex, sprites);
-      e.vorn->EndScene();
-    }
-    g_summary.engine = static_cast<double>(state.iterations()) * kSprites / Seconds(start);
-    state.SetItemsProcessed(state.iterations() * kSprites);
-    state.counters["quads_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSprites,
-                                                       benchmark::Counter::kIsRate);
-  }
+void EngineFrame(VORN_Impl* e, vornTexture* tex, const std::vector<Sprite>& sprites) {
+  e->BeginScene(nullptr);
+  e->ClearTarget(0xFF000000);
+  DrawSprites(e, tex, sprites);
+  e->EndScene();
 }
-BENCHMARK(BM_DrawQuadGlDevice)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SdlRenderGeometry(benchmark::State& state) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError("no display");
-  SDL_Window* w = SDL_CreateWindow("sdl", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-  if (!r) return state.SkipWithError("no SDL renderer");
-  const auto px = Checker();
-  SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
-  SDL_UpdateTexture(tex, nullptr, px.data(), 64 * 4);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+void BM_DrawQuadGlDevice(benchmark::State& state) {
+  const bool depth = state.range(0) != 0;
+  Engine e(nullptr, depth);  // the real platform
+  if (!e.ok) return state.SkipWithError("no OpenGL 3.3");
   const auto sprites = Sprites();
-  std::vector<SDL_Vertex> verts(kSprites * 4);
-  std::vector<int> indices(kSprites * 6);
-  for (int k = 0; k < kSprites; ++k) {
-    const int b = 4 * k;
-    const int quad[6] = {b, b + 1, b + 2, b + 2, b + 3, b};
-    std::copy(quad, quad + 6, indices.begin() + 6 * k);
-  }
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
+  for (int i = 0; i < kWarmUpFrames; ++i) EngineFrame(e.vorn, e.tex, sprites);
+  FrameTimes t;
+  for (auto _ : state) EngineFrame(e.vorn, e.tex, sprites);
+  t.Finish(state);
+  g_summary.engine[depth] = t;
+  g_summary.haveEngine[depth] = true;
+}
+BENCHMARK(BM_DrawQuadGlDevice)
+    ->ArgName("depth")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(kMinSeconds);
+
+struct SdlFrame {
+  SDL_Renderer* r = nullptr;
+  SDL_Texture* tex = nullptr;
+  std::vector<SDL_Vertex> verts = std::vector<SDL_Vertex>(kSprites * 4);
+  std::vector<int> indices = std::vector<int>(kSprites * 6);
+
+  void Draw(const std::vector<Sprite>& sprites) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     SDL_Vertex* v = verts.data();
@@ -173,15 +212,37 @@ void BM_SdlRenderGeometry(benchmark::State& state) {
     SDL_RenderGeometry(r, tex, verts.data(), kSprites * 4, indices.data(), kSprites * 6);
     SDL_RenderPresent(r);
   }
-  g_summary.sdl = static_cast<double>(state.iterations()) * kSprites / Seconds(start);
-  state.SetItemsProcessed(state.iterations() * kSprites);
-  state.counters["quads_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kSprites, benchmark::Counter::kIsRate);
-  SDL_DestroyTexture(tex);
-  SDL_DestroyRenderer(r);
+};
+
+void BM_SdlRenderGeometry(benchmark::State& state) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError("no display");
+  SDL_Window* w = SDL_CreateWindow("sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                   SDL_WINDOW_SHOWN);
+  SdlFrame f;
+  f.r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  if (!f.r) return state.SkipWithError("no SDL renderer");
+  const auto px = Checker();
+  f.tex = SDL_CreateTexture(f.r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
+  SDL_UpdateTexture(f.tex, nullptr, px.data(), 64 * 4);
+  SDL_SetTextureBlendMode(f.tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(f.tex, SDL_ScaleModeLinear);  // the engine's filtering
+  for (int k = 0; k < kSprites; ++k) {
+    const int b = 4 * k;
+    const int quad[6] = {b, b + 1, b + 2, b + 2, b + 3, b};
+    std::copy(quad, quad + 6, f.indices.begin() + 6 * k);
+  }
+  const auto sprites = Sprites();
+  for (int i = 0; i < kWarmUpFrames; ++i) f.Draw(sprites);
+  FrameTimes t;
+  for (auto _ : state) f.Draw(sprites);
+  t.Finish(state);
+  g_summary.sdl = t;
+  g_summary.haveSdl = true;
+  SDL_DestroyTexture(f.tex);
+  SDL_DestroyRenderer(f.r);
   SDL_DestroyWindow(w);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-BENCHMARK(BM_SdlRenderGeometry)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SdlRenderGeometry)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
 
 }  // namespace

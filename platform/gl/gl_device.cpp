@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/window.h"
@@ -36,20 +37,32 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+// Compiled in four variants (COLOR_ADD, ALPHA_TEST), so each draw runs only
+// what its state needs.
+const char* const kFragmentShader = R"(
 in vec4 vColor;
 in vec2 vUV;
 uniform sampler2D uTex;
-uniform bool uColorAdd;
 out vec4 oColor;
 void main() {
   vec4 t = texture(uTex, vUV);
-  vec4 c = uColorAdd ? vec4(min(t.rgb + vColor.rgb, vec3(1.0)), t.a * vColor.a) : t * vColor;
+#if COLOR_ADD
+  vec4 c = vec4(min(t.rgb + vColor.rgb, vec3(1.0)), t.a * vColor.a);
+#else
+  vec4 c = t * vColor;
+#endif
+#if ALPHA_TEST
   // Alpha test: reference 1, greater or equal.
   if (c.a < 0.5 / 255.0) discard;
+#endif
   oColor = c;
 }
 )";
+
+// Blending is always on with source alpha as the source factor, so a
+// fragment of alpha 0 leaves the colour as it was; the alpha test matters
+// only where such a fragment would write depth.
+constexpr int kColorAddVariant = 1, kAlphaTestVariant = 2, kVariants = 4;
 
 class GlTexture final : public Texture {
  public:
@@ -68,9 +81,10 @@ class GlBuffer final : public Buffer {
   GLuint name = 0;
 };
 
-GLuint Compile(GLenum kind, const char* source) {
+GLuint Compile(GLenum kind, const char* header, const char* source) {
   const GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {header, source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -205,8 +219,14 @@ class GlDevice final : public GpuDevice {
   bool m_clipControl = false;
   GLenum m_clipOrigin = GL_LOWER_LEFT;
   GLuint m_backFbo = 0, m_backColor = 0, m_backDepth = 0;
-  GLuint m_program = 0;
-  GLint m_uWvp = -1, m_uAdjust = -1, m_uColorAdd = -1, m_uTex = -1;
+  struct Program {
+    GLuint name = 0;
+    GLint uWvp = -1, uAdjust = -1;
+  };
+  bool MakePrograms();
+  Program m_programs[kVariants];
+  int m_program = -1;  // the variant in use
+  bool m_colorAdd = false, m_depthTest = false;
   GLuint m_streamVao = 0, m_streamVbo = 0, m_quadIbo = 0;
   GLuint m_rawVao = 0;
   GLuint m_white = 0;
@@ -231,7 +251,8 @@ GlDevice::~GlDevice() {
   SDL_GL_MakeCurrent(m_window, m_context);
   ReleaseStream();
   ReleaseBackBuffer();
-  if (m_program) glDeleteProgram(m_program);
+  for (Program& p : m_programs)
+    if (p.name) glDeleteProgram(p.name);
   if (m_rawVao) glDeleteVertexArrays(1, &m_rawVao);
   if (m_white) glDeleteTextures(1, &m_white);
   if (m_sampler) glDeleteSamplers(1, &m_sampler);
@@ -245,28 +266,7 @@ bool GlDevice::Init(const DeviceDesc& desc) {
   m_clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTexture);
 
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
-  }
-  m_program = glCreateProgram();
-  glAttachShader(m_program, vs);
-  glAttachShader(m_program, fs);
-  glLinkProgram(m_program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
-  if (!linked) return false;
-  glUseProgram(m_program);
-  m_uWvp = glGetUniformLocation(m_program, "uWvp");
-  m_uAdjust = glGetUniformLocation(m_program, "uAdjust");
-  m_uColorAdd = glGetUniformLocation(m_program, "uColorAdd");
-  m_uTex = glGetUniformLocation(m_program, "uTex");
-  glUniform1i(m_uTex, 0);
+  if (!MakePrograms()) return false;
 
   // Untextured drawing samples opaque white, so the vertex colour shows.
   glGenTextures(1, &m_white);
@@ -294,6 +294,38 @@ bool GlDevice::Init(const DeviceDesc& desc) {
   ApplyDefaults();
   SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
   return glGetError() == GL_NO_ERROR;
+}
+
+bool GlDevice::MakePrograms() {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, "", kVertexShader);
+  if (!vs) return false;
+  bool ok = true;
+  for (int v = 0; v < kVariants && ok; ++v) {
+    const std::string header = std::string("#version 330 core\n#define COLOR_ADD ") +
+                               ((v & kColorAddVariant) ? "1" : "0") + "\n#define ALPHA_TEST " +
+                               ((v & kAlphaTestVariant) ? "1" : "0") + "\n";
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, header.c_str(), kFragmentShader);
+    if (!fs) {
+      ok = false;
+      break;
+    }
+    Program& p = m_programs[v];
+    p.name = glCreateProgram();
+    glAttachShader(p.name, vs);
+    glAttachShader(p.name, fs);
+    glLinkProgram(p.name);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(p.name, GL_LINK_STATUS, &linked);
+    ok = linked != 0;
+    if (!ok) break;
+    glUseProgram(p.name);
+    p.uWvp = glGetUniformLocation(p.name, "uWvp");
+    p.uAdjust = glGetUniformLocation(p.name, "uAdjust");
+    glUniform1i(glGetUniformLocation(p.name, "uTex"), 0);
+  }
+  glDeleteShader(vs);
+  return ok;
 }
 
 bool GlDevice::MakeBackBuffer() {
@@ -684,15 +716,22 @@ void GlDevice::DrawStreamQuads(int quads) {
 }
 
 void GlDevice::PrepareDraw() {
+  const int variant = (m_colorAdd ? kColorAddVariant : 0) | (m_depthTest && m_depthWrite ? kAlphaTestVariant : 0);
+  if (variant != m_program) {
+    glUseProgram(m_programs[variant].name);
+    m_program = variant;
+    m_matricesDirty = m_adjustDirty = true;  // uniforms are the program's own
+  }
+  const Program& program = m_programs[m_program];
   if (m_matricesDirty) {
     const Mat4 wvp = Multiply(Multiply(m_world, m_view), m_projection);
     // Row-major data read as columns: the shader's M x v is the row-vector v x M.
-    glUniformMatrix4fv(m_uWvp, 1, GL_FALSE, wvp.data());
+    glUniformMatrix4fv(program.uWvp, 1, GL_FALSE, wvp.data());
     m_matricesDirty = false;
   }
   if (m_adjustDirty) {
     const float w = static_cast<float>(std::max(m_viewport.w, 1)), h = static_cast<float>(std::max(m_viewport.h, 1));
-    glUniform2f(m_uAdjust, 1.0f / w, 1.0f / h);
+    glUniform2f(program.uAdjust, 1.0f / w, 1.0f / h);
     m_adjustDirty = false;
   }
 }
@@ -757,6 +796,7 @@ void GlDevice::SetDepthWrite(bool on) {
 }
 
 void GlDevice::SetDepthTest(bool on) {
+  m_depthTest = on;
   if (on) {
     glEnable(GL_DEPTH_TEST);
   } else {
@@ -764,7 +804,7 @@ void GlDevice::SetDepthTest(bool on) {
   }
 }
 
-void GlDevice::SetColorAdd(bool on) { glUniform1i(m_uColorAdd, on ? 1 : 0); }
+void GlDevice::SetColorAdd(bool on) { m_colorAdd = on; }
 
 void GlDevice::SetLinearFilter(bool on) {
   glSamplerParameteri(m_sampler, GL_TEXTURE_MIN_FILTER, on ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
@@ -799,7 +839,10 @@ void GlDevice::Clear(const Rect* rect, bool color, bool depth, bool, uint32_t ar
     // Clearing ignores the depth-write state, as the original's did.
     glDepthMask(GL_TRUE);
     glClearDepth(std::clamp(z, 0.0f, 1.0f));
-    bits |= GL_DEPTH_BUFFER_BIT;
+    // Stencil is never used; clearing it with the depth lets a packed
+    // depth-stencil buffer (the window's) be cleared whole, not masked.
+    glClearStencil(0);
+    bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
   }
   if (bits) glClear(bits);
   glDepthMask(m_depthWrite ? GL_TRUE : GL_FALSE);
