@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/vorn_impl.h"
@@ -123,25 +124,33 @@ struct FrameTimes {
   }
 };
 
-// The whole-frame runs, printed side by side at exit: the engine without a
-// depth buffer (as SDL's renderer has none) and with one (as the game
-// runs, every sprite depth-tested and written).
+// The interleaved comparison's figures, printed at exit: the engine without
+// a depth buffer (as SDL's renderer has none) and with one (as the game runs,
+// every sprite depth-tested and written).
+struct Side {
+  double frames = 0, wall = 0, cpu = 0;
+  double Fps() const { return frames / wall; }
+  double FrameMs() const { return wall * 1000.0 / frames; }
+  double CpuMs() const { return cpu * 1000.0 / frames; }
+};
 struct Summary {
-  FrameTimes engine[2], sdl;
-  bool haveEngine[2] = {false, false}, haveSdl = false;
+  Side engine[2], sdl[2];
+  bool have[2] = {false, false};
+  std::string renderer;
   ~Summary() {
-    if (!haveSdl) return;
-    std::printf("10,000 sprites a frame, 1024x768, linear filtering, shown windows:\n");
-    const auto line = [](const char* name, const FrameTimes& t) {
-      std::printf("  %-28s %7.1f fps  %6.2f ms a frame  %6.2f ms main-thread CPU\n", name, t.fps, t.frameMs, t.cpuMs);
-    };
-    line("SDL_RenderGeometry", sdl);
+    if (!have[0] && !have[1]) return;
+    std::printf("10,000 sprites a frame, 1024x768, linear filtering, shown windows, blocks of frames taken in turn:\n");
     const char* names[2] = {"engine, no depth buffer", "engine, depth buffer"};
     for (int d = 0; d < 2; ++d) {
-      if (!haveEngine[d]) continue;
+      if (!have[d]) continue;
+      const auto line = [](const std::string& name, const Side& t) {
+        std::printf("  %-34s %7.1f fps  %6.2f ms a frame  %6.2f ms main-thread CPU\n", name.c_str(), t.Fps(),
+                    t.FrameMs(), t.CpuMs());
+      };
       line(names[d], engine[d]);
-      std::printf("  %-28s %.2fx SDL's frames per second, %.2fx its main-thread CPU\n", "", engine[d].fps / sdl.fps,
-                  engine[d].cpuMs / sdl.cpuMs);
+      line("SDL_RenderGeometry (" + renderer + ")", sdl[d]);
+      std::printf("  %-34s %.2fx SDL's frames per second, %.2fx its main-thread CPU\n", "",
+                  engine[d].Fps() / sdl[d].Fps(), engine[d].CpuMs() / sdl[d].CpuMs());
     }
   }
 } g_summary;
@@ -163,33 +172,6 @@ void BM_DrawQuadRecordingDevice(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSprites);
 }
 BENCHMARK(BM_DrawQuadRecordingDevice)->Unit(benchmark::kMillisecond);
-
-void EngineFrame(VORN_Impl* e, vornTexture* tex, const std::vector<Sprite>& sprites) {
-  e->BeginScene(nullptr);
-  e->ClearTarget(0xFF000000);
-  DrawSprites(e, tex, sprites);
-  e->EndScene();
-}
-
-void BM_DrawQuadGlDevice(benchmark::State& state) {
-  const bool depth = state.range(0) != 0;
-  Engine e(nullptr, depth);  // the real platform
-  if (!e.ok) return state.SkipWithError("no OpenGL 3.3");
-  const auto sprites = Sprites();
-  for (int i = 0; i < kWarmUpFrames; ++i) EngineFrame(e.vorn, e.tex, sprites);
-  FrameTimes t;
-  for (auto _ : state) EngineFrame(e.vorn, e.tex, sprites);
-  t.Finish(state);
-  g_summary.engine[depth] = t;
-  g_summary.haveEngine[depth] = true;
-}
-BENCHMARK(BM_DrawQuadGlDevice)
-    ->ArgName("depth")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(kMinSeconds);
 
 struct SdlFrame {
   SDL_Renderer* r = nullptr;
@@ -214,6 +196,31 @@ struct SdlFrame {
   }
 };
 
+void EngineFrame(VORN_Impl* e, vornTexture* tex, const std::vector<Sprite>& sprites) {
+  e->BeginScene(nullptr);
+  e->ClearTarget(0xFF000000);
+  DrawSprites(e, tex, sprites);
+  e->EndScene();
+}
+
+void BM_DrawQuadGlDevice(benchmark::State& state) {
+  const bool depth = state.range(0) != 0;
+  Engine e(nullptr, depth);  // the real platform
+  if (!e.ok) return state.SkipWithError("no OpenGL 3.3");
+  const auto sprites = Sprites();
+  for (int i = 0; i < kWarmUpFrames; ++i) EngineFrame(e.vorn, e.tex, sprites);
+  FrameTimes t;
+  for (auto _ : state) EngineFrame(e.vorn, e.tex, sprites);
+  t.Finish(state);
+}
+BENCHMARK(BM_DrawQuadGlDevice)
+    ->ArgName("depth")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(kMinSeconds);
+
 void BM_SdlRenderGeometry(benchmark::State& state) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError("no display");
   SDL_Window* w = SDL_CreateWindow("sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
@@ -236,13 +243,81 @@ void BM_SdlRenderGeometry(benchmark::State& state) {
   FrameTimes t;
   for (auto _ : state) f.Draw(sprites);
   t.Finish(state);
-  g_summary.sdl = t;
-  g_summary.haveSdl = true;
   SDL_DestroyTexture(f.tex);
   SDL_DestroyRenderer(f.r);
   SDL_DestroyWindow(w);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_SdlRenderGeometry)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
+
+// The two side by side in one process, in blocks of frames taken in turn,
+// so a machine whose load changes weighs on both alike. Each has its own
+// window and context; the engine's is made current again before its block
+// (SDL's renderer makes its own current by itself).
+template <typename Draw>
+void TimeBlock(Side* side, int frames, Draw draw) {
+  const auto start = std::chrono::steady_clock::now();
+  const double cpu = ThreadCpuSeconds();
+  for (int i = 0; i < frames; ++i) draw();
+  side->wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  side->cpu += ThreadCpuSeconds() - cpu;
+  side->frames += frames;
+}
+
+void BM_EngineAgainstSdl(benchmark::State& state) {
+  const bool depth = state.range(0) != 0;
+  constexpr int kBlock = 10;
+  Engine e(nullptr, depth);
+  if (!e.ok) return state.SkipWithError("no OpenGL 3.3");
+  SDL_Window* engineWindow = SDL_GL_GetCurrentWindow();
+  SDL_GLContext engineContext = SDL_GL_GetCurrentContext();
+  SDL_GL_ResetAttributes();  // the renderer asks for its own context
+  SDL_Window* w = SDL_CreateWindow("sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                   SDL_WINDOW_SHOWN);
+  SdlFrame f;
+  f.r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  if (!f.r) {
+    if (w) SDL_DestroyWindow(w);
+    SDL_GL_MakeCurrent(engineWindow, engineContext);
+    return state.SkipWithError("no SDL renderer");
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(f.r, &info);
+  g_summary.renderer = info.name ? info.name : "?";
+  const auto px = Checker();
+  f.tex = SDL_CreateTexture(f.r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
+  SDL_UpdateTexture(f.tex, nullptr, px.data(), 64 * 4);
+  SDL_SetTextureBlendMode(f.tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(f.tex, SDL_ScaleModeLinear);
+  for (int k = 0; k < kSprites; ++k) {
+    const int b = 4 * k;
+    const int quad[6] = {b, b + 1, b + 2, b + 2, b + 3, b};
+    std::copy(quad, quad + 6, f.indices.begin() + 6 * k);
+  }
+  const auto sprites = Sprites();
+  Side warm;
+  SDL_GL_MakeCurrent(engineWindow, engineContext);
+  TimeBlock(&warm, kWarmUpFrames, [&] { EngineFrame(e.vorn, e.tex, sprites); });
+  TimeBlock(&warm, kWarmUpFrames, [&] { f.Draw(sprites); });
+  Side engine, sdl;
+  for (auto _ : state) {
+    SDL_GL_MakeCurrent(engineWindow, engineContext);
+    TimeBlock(&engine, kBlock, [&] { EngineFrame(e.vorn, e.tex, sprites); });
+    TimeBlock(&sdl, kBlock, [&] { f.Draw(sprites); });
+  }
+  state.counters["engine_fps"] = engine.Fps();
+  state.counters["sdl_fps"] = sdl.Fps();
+  state.counters["engine_cpu_ms"] = engine.CpuMs();
+  state.counters["sdl_cpu_ms"] = sdl.CpuMs();
+  g_summary.engine[depth] = engine;
+  g_summary.sdl[depth] = sdl;
+  g_summary.have[depth] = true;
+  SDL_DestroyTexture(f.tex);
+  SDL_DestroyRenderer(f.r);
+  SDL_DestroyWindow(w);
+  SDL_GL_MakeCurrent(engineWindow, engineContext);
+}
+// 30 turns of 10 frames each side.
+BENCHMARK(BM_EngineAgainstSdl)->ArgName("depth")->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
