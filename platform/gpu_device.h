@@ -33,7 +33,9 @@ constexpr int kStreamQuads = 2500;
 
 struct DeviceDesc {
   bool windowed = true;
-  int width = 0;             // back-buffer size; 0 x 0: the desktop's
+  // Back-buffer size; 0 x 0: the desktop's. The OpenGL device takes the
+  // window's real size instead (a full-screen request may not be carried out).
+  int width = 0;
   int height = 0;
   bool depthBuffer = false;  // a 16-bit depth buffer with the back buffer
   bool vsync = false;        // present waits for the vertical blank

@@ -3,6 +3,8 @@
 // One function serves the projection, the end-of-scene bars and the mouse.
 #pragma once
 
+#include <algorithm>
+
 namespace vorn {
 
 struct ScreenFit {
@@ -47,7 +49,8 @@ inline void ScreenToVirtualPoint(int width, int height, int x, int y, int* vx, i
 // A virtual unit to the middle one of the client pixels that map back to it,
 // so a warp of the cursor to its own position never moves it to another
 // unit. When the screen is scaled down and the unit has no pixel of its
-// own, the first pixel past it.
+// own, the first pixel past it, kept inside the surface (the last unit may have
+// none before its edge).
 inline void VirtualToScreenPoint(int width, int height, int vx, int vy, int* x, int* y) {
   if ((width == 1024 && height == 768) || width <= 0 || height <= 0) {
     *x = vx;
@@ -64,8 +67,8 @@ inline void VirtualToScreenPoint(int width, int height, int vx, int vy, int* x, 
     while (unit(hi + 1) == v) ++hi;
     return lo + (hi - lo) / 2;
   };
-  *x = axis(vx, fit.offX);
-  *y = axis(vy, fit.offY);
+  *x = std::clamp(axis(vx, fit.offX), 0, width - 1);
+  *y = std::clamp(axis(vy, fit.offY), 0, height - 1);
 }
 
 }  // namespace vorn

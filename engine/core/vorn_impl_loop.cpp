@@ -17,8 +17,10 @@ bool VORN_Impl::OpenWindow() {
   desc.width = m_width;
   desc.height = m_height;
   desc.fullscreen = !m_windowed;
-  desc.depthBits = m_depthBuffer ? 24 : 0;
-  desc.stencilBits = m_depthBuffer ? 8 : 0;
+  // The back buffer is drawn in the window's own framebuffer: its depth
+  // buffer is the device's 16-bit one; stencil is never used.
+  desc.depthBits = m_depthBuffer ? 16 : 0;
+  desc.stencilBits = 0;
   m_window = windows->CreateWindow(desc);
   if (!m_window) return false;
   if (m_iconId != 0) m_window->SetIcon(m_iconId);

@@ -52,7 +52,7 @@ bool VORN_Impl::CreateDevice() {
   desc.vsync = m_frameRate == -1;
   m_windowedDesc = desc;
   desc.windowed = false;
-  desc.width = desc.height = 0;  // the desktop's size
+  desc.width = desc.height = 0;  // the window's real size
   m_fullscreenDesc = desc;
 
   m_device = m_platform->devices->CreateDevice(*m_window, CurrentDesc());
@@ -64,10 +64,11 @@ bool VORN_Impl::CreateDevice() {
     m_device.reset();
     return false;
   }
+  // Full screen keeps 0 x 0: the size the window really gets, which a
+  // window system that does not carry the request out leaves smaller than
+  // the desktop.
   if (haveMode) {
     m_windowedDesc.format = m_fullscreenDesc.format = format;
-    m_fullscreenDesc.width = dw;
-    m_fullscreenDesc.height = dh;
   } else {
     m_windowedDesc.format = m_fullscreenDesc.format = platform::DisplayFormat::Unknown;
   }
@@ -114,14 +115,15 @@ bool VORN_Impl::ResetDevice() {
   m_device->ReleaseStream();
   const bool reset = m_device->Reset(CurrentDesc());
   // A reset puts the back buffer back as the render target; the record must
-  // follow, or a scene on the old target would draw into the screen.
+  // follow, or a scene on the old target would draw into the screen. The
+  // back buffer may have a new size (the window's): the projection follows.
   if (m_currentTarget) {
     m_currentTarget = nullptr;
-    int w = 0, h = 0;
-    BackBufferSize(&w, &h);
-    SetupProjection(w, h);
     m_view = platform::Identity();
   }
+  int w = 0, h = 0;
+  BackBufferSize(&w, &h);
+  SetupProjection(w, h);
   if (!CreateDeviceResources() || !reset) return false;
   return m_onDeviceReset ? m_onDeviceReset() : true;
 }
@@ -285,8 +287,9 @@ void VORN_Impl::SwitchFullscreen(bool windowed) {
     return;
   m_windowed = windowed;
   m_colorDepth = ColorDepthOf(CurrentDesc().format);
-  ResetDevice();
+  // The window first: the reset sizes the back buffer from what it became.
   ApplyWindowStyle();
+  ResetDevice();
   if (!m_device) return;
   int w = 0, h = 0;
   BackBufferSize(&w, &h);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/window.h"
@@ -18,14 +19,16 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUV;
 uniform mat4 uWvp;     // world x view x projection, row-vector convention
-uniform vec3 uAdjust;  // half a pixel in x, y direction (+1 back buffer, -1 target), half a pixel in y
+uniform vec2 uAdjust;  // half a pixel in x and in y
 out vec4 vColor;
 out vec2 vUV;
 void main() {
   vec4 p = uWvp * vec4(aPos, 1.0);
   // The original rasteriser's pixel centres lie half a pixel up and left.
+  // Every surface keeps the original's row order: the top row comes first
+  // (the window's framebuffer gets there through an upper-left clip origin).
   p.x += p.w * uAdjust.x;
-  p.y = uAdjust.y * (p.y - p.w * uAdjust.z);
+  p.y = -(p.y - p.w * uAdjust.y);
   // Visible depth 0..1 onto -1..1.
   p.z = 2.0 * p.z - p.w;
   gl_Position = p;
@@ -34,20 +37,32 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+// Compiled in four variants (COLOR_ADD, ALPHA_TEST), so each draw runs only
+// what its state needs.
+const char* const kFragmentShader = R"(
 in vec4 vColor;
 in vec2 vUV;
 uniform sampler2D uTex;
-uniform bool uColorAdd;
 out vec4 oColor;
 void main() {
   vec4 t = texture(uTex, vUV);
-  vec4 c = uColorAdd ? vec4(min(t.rgb + vColor.rgb, vec3(1.0)), t.a * vColor.a) : t * vColor;
+#if COLOR_ADD
+  vec4 c = vec4(min(t.rgb + vColor.rgb, vec3(1.0)), t.a * vColor.a);
+#else
+  vec4 c = t * vColor;
+#endif
+#if ALPHA_TEST
   // Alpha test: reference 1, greater or equal.
   if (c.a < 0.5 / 255.0) discard;
+#endif
   oColor = c;
 }
 )";
+
+// Blending is always on with source alpha as the source factor, so a
+// fragment of alpha 0 leaves the colour as it was; the alpha test matters
+// only where such a fragment would write depth.
+constexpr int kColorAddVariant = 1, kAlphaTestVariant = 2, kVariants = 4;
 
 class GlTexture final : public Texture {
  public:
@@ -66,9 +81,10 @@ class GlBuffer final : public Buffer {
   GLuint name = 0;
 };
 
-GLuint Compile(GLenum kind, const char* source) {
+GLuint Compile(GLenum kind, const char* header, const char* source) {
   const GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {header, source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -120,12 +136,18 @@ GLenum GlMode(Primitive kind) {
 
 class GlDevice final : public GpuDevice {
  public:
-  GlDevice(SDL_Window* window, SDL_GLContext context) : m_window(window), m_context(context) {}
+  GlDevice(Window& host, SDL_Window* window, SDL_GLContext context)
+      : m_host(&host), m_window(window), m_context(context) {}
   ~GlDevice() override;
 
   bool Init(const DeviceDesc& desc);
 
-  Cooperation TestCooperativeLevel() override { return Cooperation::Ready; }
+  // A window that no longer has the back buffer's size (a window manager
+  // that resized it late, a full-screen request carried out or undone)
+  // needs a reset, which sizes the back buffer from the window again.
+  Cooperation TestCooperativeLevel() override {
+    return m_realWidth == m_backWidth && m_realHeight == m_backHeight ? Cooperation::Ready : Cooperation::NeedsReset;
+  }
   bool Reset(const DeviceDesc& desc) override;
   void GetBackBufferSize(int* width, int* height) override {
     *width = m_backWidth;
@@ -173,21 +195,38 @@ class GlDevice final : public GpuDevice {
   bool MakeBackBuffer();
   void ReleaseBackBuffer();
   void ApplyDefaults();
+  // Binds the current surface for drawing, with its clip origin.
+  void BindSurface();
+  GLuint CurrentFbo() const { return m_target ? m_target->fbo : m_backFbo; }
   void ApplyViewport();
   void PrepareDraw();
   void BindTexture2D(GLuint name);
   // The GL rectangle of a rectangle of the current surface (y downward).
   void ToGl(const Rect& r, GLint* x, GLint* y, GLsizei* w, GLsizei* h) const;
-  bool OnBackBuffer() const { return m_target == nullptr; }
+  // The window's own framebuffer, whose rows run bottom-up, is bound.
+  bool OnWindowFramebuffer() const { return m_target == nullptr && m_direct; }
   int SurfaceHeight() const { return m_target ? m_target->height : m_backHeight; }
 
+  Window* m_host;
   SDL_Window* m_window;
   SDL_GLContext m_context;
   DeviceDesc m_desc;
   int m_backWidth = 0, m_backHeight = 0;
+  int m_realWidth = 0, m_realHeight = 0;  // the window's drawable at the last look
+  // Drawing goes straight into the window's framebuffer; otherwise into an
+  // off-screen buffer (m_backFbo) that the present copies over the window.
+  bool m_direct = false;
+  bool m_clipControl = false;
+  GLenum m_clipOrigin = GL_LOWER_LEFT;
   GLuint m_backFbo = 0, m_backColor = 0, m_backDepth = 0;
-  GLuint m_program = 0;
-  GLint m_uWvp = -1, m_uAdjust = -1, m_uColorAdd = -1, m_uTex = -1;
+  struct Program {
+    GLuint name = 0;
+    GLint uWvp = -1, uAdjust = -1;
+  };
+  bool MakePrograms();
+  Program m_programs[kVariants];
+  int m_program = -1;  // the variant in use
+  bool m_colorAdd = false, m_depthTest = false;
   GLuint m_streamVao = 0, m_streamVbo = 0, m_quadIbo = 0;
   GLuint m_rawVao = 0;
   GLuint m_white = 0;
@@ -212,7 +251,8 @@ GlDevice::~GlDevice() {
   SDL_GL_MakeCurrent(m_window, m_context);
   ReleaseStream();
   ReleaseBackBuffer();
-  if (m_program) glDeleteProgram(m_program);
+  for (Program& p : m_programs)
+    if (p.name) glDeleteProgram(p.name);
   if (m_rawVao) glDeleteVertexArrays(1, &m_rawVao);
   if (m_white) glDeleteTextures(1, &m_white);
   if (m_sampler) glDeleteSamplers(1, &m_sampler);
@@ -223,30 +263,10 @@ GlDevice::~GlDevice() {
 bool GlDevice::Init(const DeviceDesc& desc) {
   if (epoxy_gl_version() < 33) return false;
   m_s3tc = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+  m_clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTexture);
 
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
-  }
-  m_program = glCreateProgram();
-  glAttachShader(m_program, vs);
-  glAttachShader(m_program, fs);
-  glLinkProgram(m_program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
-  if (!linked) return false;
-  glUseProgram(m_program);
-  m_uWvp = glGetUniformLocation(m_program, "uWvp");
-  m_uAdjust = glGetUniformLocation(m_program, "uAdjust");
-  m_uColorAdd = glGetUniformLocation(m_program, "uColorAdd");
-  m_uTex = glGetUniformLocation(m_program, "uTex");
-  glUniform1i(m_uTex, 0);
+  if (!MakePrograms()) return false;
 
   // Untextured drawing samples opaque white, so the vertex colour shows.
   glGenTextures(1, &m_white);
@@ -276,12 +296,60 @@ bool GlDevice::Init(const DeviceDesc& desc) {
   return glGetError() == GL_NO_ERROR;
 }
 
+bool GlDevice::MakePrograms() {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, "", kVertexShader);
+  if (!vs) return false;
+  bool ok = true;
+  for (int v = 0; v < kVariants && ok; ++v) {
+    const std::string header = std::string("#version 330 core\n#define COLOR_ADD ") +
+                               ((v & kColorAddVariant) ? "1" : "0") + "\n#define ALPHA_TEST " +
+                               ((v & kAlphaTestVariant) ? "1" : "0") + "\n";
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, header.c_str(), kFragmentShader);
+    if (!fs) {
+      ok = false;
+      break;
+    }
+    Program& p = m_programs[v];
+    p.name = glCreateProgram();
+    glAttachShader(p.name, vs);
+    glAttachShader(p.name, fs);
+    glLinkProgram(p.name);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(p.name, GL_LINK_STATUS, &linked);
+    ok = linked != 0;
+    if (!ok) break;
+    glUseProgram(p.name);
+    p.uWvp = glGetUniformLocation(p.name, "uWvp");
+    p.uAdjust = glGetUniformLocation(p.name, "uAdjust");
+    glUniform1i(glGetUniformLocation(p.name, "uTex"), 0);
+  }
+  glDeleteShader(vs);
+  return ok;
+}
+
 bool GlDevice::MakeBackBuffer() {
-  int w = m_desc.width, h = m_desc.height;
-  if (w <= 0 || h <= 0) SDL_GL_GetDrawableSize(m_window, &w, &h);
+  // The window's real size rules over the size asked for: a full-screen
+  // request the window system did not carry out leaves the window smaller.
+  int rw = 0, rh = 0;
+  m_host->GetDrawableSize(&rw, &rh);
+  const bool known = rw > 0 && rh > 0;
+  const int w = known ? rw : m_desc.width, h = known ? rh : m_desc.height;
   if (w <= 0 || h <= 0) return false;
-  m_backWidth = w;
-  m_backHeight = h;
+  m_backWidth = m_realWidth = w;
+  m_backHeight = m_realHeight = h;
+  // Straight into the window when it can keep the original's row order
+  // and pixel rules (an upper-left clip origin) and has the depth buffer.
+  m_direct = m_clipControl && known;
+  if (m_direct && m_desc.depthBuffer) {
+    GLint bits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    m_direct = bits >= 16;
+  }
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  if (m_direct) return true;
   glGenFramebuffers(1, &m_backFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, m_backFbo);
   glGenRenderbuffers(1, &m_backColor);
@@ -304,9 +372,18 @@ void GlDevice::ReleaseBackBuffer() {
   m_backFbo = m_backColor = m_backDepth = 0;
 }
 
+void GlDevice::BindSurface() {
+  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
+  const GLenum origin = OnWindowFramebuffer() ? GL_UPPER_LEFT : GL_LOWER_LEFT;
+  if (m_clipControl && origin != m_clipOrigin) {
+    glClipControl(origin, GL_NEGATIVE_ONE_TO_ONE);
+    m_clipOrigin = origin;
+  }
+}
+
 void GlDevice::ApplyDefaults() {
   m_target = nullptr;
-  glBindFramebuffer(GL_FRAMEBUFFER, m_backFbo);
+  BindSurface();
   m_viewport = {0, 0, m_backWidth, m_backHeight};
   ApplyViewport();
   m_world = m_view = m_projection = Identity();
@@ -341,27 +418,40 @@ bool GlDevice::GetDesktopMode(int* width, int* height, DisplayFormat* format) {
 }
 
 void GlDevice::Present() {
-  int dw = 0, dh = 0;
-  SDL_GL_GetDrawableSize(m_window, &dw, &dh);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  // The back buffer is stretched over the window, as the original's present did.
-  const GLenum filter = (dw == m_backWidth && dh == m_backHeight) ? GL_NEAREST : GL_LINEAR;
-  glBlitFramebuffer(0, 0, m_backWidth, m_backHeight, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, filter);
+  m_host->GetDrawableSize(&m_realWidth, &m_realHeight);
+  if (!m_direct) {
+    // The off-screen buffer is stretched over the window (top row first, so
+    // the copy turns it over), as the original's present did.
+    const int dw = m_realWidth > 0 ? m_realWidth : m_backWidth, dh = m_realHeight > 0 ? m_realHeight : m_backHeight;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    const GLenum filter = (dw == m_backWidth && dh == m_backHeight) ? GL_NEAREST : GL_LINEAR;
+    glBlitFramebuffer(0, 0, m_backWidth, m_backHeight, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT, filter);
+  }
   SDL_GL_SwapWindow(m_window);
-  glBindFramebuffer(GL_FRAMEBUFFER, m_target ? m_target->fbo : m_backFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
+  if (m_realWidth <= 0 || m_realHeight <= 0) {
+    m_realWidth = m_backWidth;
+    m_realHeight = m_backHeight;
+  }
 }
 
 bool GlDevice::ReadBackBuffer(std::vector<uint32_t>* pixels, int* width, int* height) {
   const size_t w = static_cast<size_t>(m_backWidth), h = static_cast<size_t>(m_backHeight);
-  std::vector<uint32_t> raw(w * h);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backFbo);
-  glReadPixels(0, 0, m_backWidth, m_backHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, raw.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, m_target ? m_target->fbo : m_backFbo);
   pixels->resize(w * h);
-  // The back buffer runs bottom-up like the window; hand it out top row first.
-  for (size_t y = 0; y < h; ++y) std::memcpy(pixels->data() + y * w, raw.data() + (h - 1 - y) * w, w * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backFbo);
+  if (m_direct) {
+    // The window's back buffer: the frame being drawn, or after a present
+    // what the swap left there. Its rows run bottom-up.
+    glReadBuffer(GL_BACK);
+    std::vector<uint32_t> raw(w * h);
+    glReadPixels(0, 0, m_backWidth, m_backHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, raw.data());
+    for (size_t y = 0; y < h; ++y) std::memcpy(pixels->data() + y * w, raw.data() + (h - 1 - y) * w, w * 4);
+  } else {
+    glReadPixels(0, 0, m_backWidth, m_backHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels->data());
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
   *width = m_backWidth;
   *height = m_backHeight;
   return glGetError() == GL_NO_ERROR;
@@ -434,7 +524,7 @@ Texture* GlDevice::CreateTexture(const TextureDesc& desc, const TextureData* dat
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_target ? m_target->fbo : m_backFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
     if (!complete) levels = 0;
   }
   if (levels == 0 || glGetError() != GL_NO_ERROR) {
@@ -626,15 +716,22 @@ void GlDevice::DrawStreamQuads(int quads) {
 }
 
 void GlDevice::PrepareDraw() {
+  const int variant = (m_colorAdd ? kColorAddVariant : 0) | (m_depthTest && m_depthWrite ? kAlphaTestVariant : 0);
+  if (variant != m_program) {
+    glUseProgram(m_programs[variant].name);
+    m_program = variant;
+    m_matricesDirty = m_adjustDirty = true;  // uniforms are the program's own
+  }
+  const Program& program = m_programs[m_program];
   if (m_matricesDirty) {
     const Mat4 wvp = Multiply(Multiply(m_world, m_view), m_projection);
     // Row-major data read as columns: the shader's M x v is the row-vector v x M.
-    glUniformMatrix4fv(m_uWvp, 1, GL_FALSE, wvp.data());
+    glUniformMatrix4fv(program.uWvp, 1, GL_FALSE, wvp.data());
     m_matricesDirty = false;
   }
   if (m_adjustDirty) {
     const float w = static_cast<float>(std::max(m_viewport.w, 1)), h = static_cast<float>(std::max(m_viewport.h, 1));
-    glUniform3f(m_uAdjust, 1.0f / w, OnBackBuffer() ? 1.0f : -1.0f, 1.0f / h);
+    glUniform2f(program.uAdjust, 1.0f / w, 1.0f / h);
     m_adjustDirty = false;
   }
 }
@@ -643,8 +740,9 @@ void GlDevice::ToGl(const Rect& r, GLint* x, GLint* y, GLsizei* w, GLsizei* h) c
   *x = r.x;
   *w = std::max(r.w, 0);
   *h = std::max(r.h, 0);
-  // Targets keep the original's row order; the back buffer runs bottom-up.
-  *y = OnBackBuffer() ? SurfaceHeight() - r.y - *h : r.y;
+  // Targets and the off-screen buffer keep the original's row order; the
+  // window's framebuffer runs bottom-up.
+  *y = OnWindowFramebuffer() ? SurfaceHeight() - r.y - *h : r.y;
 }
 
 void GlDevice::ApplyViewport() {
@@ -659,8 +757,8 @@ bool GlDevice::SetRenderTarget(Texture* color, DepthSurface* depth) {
   auto* t = static_cast<GlTexture*>(color);
   if (t && (!t->renderTarget || !t->fbo)) return false;
   m_target = t;
+  BindSurface();
   if (t) {
-    glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
     const GLuint rb = depth ? static_cast<GlDepth*>(depth)->renderbuffer : 0;
     if (t->attachedDepth != rb) {
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
@@ -668,7 +766,6 @@ bool GlDevice::SetRenderTarget(Texture* color, DepthSurface* depth) {
     }
     m_viewport = {0, 0, t->width, t->height};
   } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, m_backFbo);
     m_viewport = {0, 0, m_backWidth, m_backHeight};
   }
   ApplyViewport();
@@ -699,6 +796,7 @@ void GlDevice::SetDepthWrite(bool on) {
 }
 
 void GlDevice::SetDepthTest(bool on) {
+  m_depthTest = on;
   if (on) {
     glEnable(GL_DEPTH_TEST);
   } else {
@@ -706,7 +804,7 @@ void GlDevice::SetDepthTest(bool on) {
   }
 }
 
-void GlDevice::SetColorAdd(bool on) { glUniform1i(m_uColorAdd, on ? 1 : 0); }
+void GlDevice::SetColorAdd(bool on) { m_colorAdd = on; }
 
 void GlDevice::SetLinearFilter(bool on) {
   glSamplerParameteri(m_sampler, GL_TEXTURE_MIN_FILTER, on ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
@@ -741,7 +839,10 @@ void GlDevice::Clear(const Rect* rect, bool color, bool depth, bool, uint32_t ar
     // Clearing ignores the depth-write state, as the original's did.
     glDepthMask(GL_TRUE);
     glClearDepth(std::clamp(z, 0.0f, 1.0f));
-    bits |= GL_DEPTH_BUFFER_BIT;
+    // Stencil is never used; clearing it with the depth lets a packed
+    // depth-stencil buffer (the window's) be cleared whole, not masked.
+    glClearStencil(0);
+    bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
   }
   if (bits) glClear(bits);
   glDepthMask(m_depthWrite ? GL_TRUE : GL_FALSE);
@@ -762,7 +863,7 @@ std::unique_ptr<GpuDevice> GlDeviceFactory::CreateDevice(Window& window, const D
     SDL_GL_DeleteContext(context);
     return nullptr;
   }
-  auto device = std::make_unique<GlDevice>(sdlWindow, context);
+  auto device = std::make_unique<GlDevice>(window, sdlWindow, context);
   if (!device->Init(desc)) return nullptr;
   return device;
 }

@@ -2,10 +2,12 @@
 //
 // It reproduces the original device's rasterisation rules: pixel centres
 // half a pixel up-left (compensated, so 1:1 sprites land on pixels), y
-// downward in every surface with the flip done only for the back buffer
-// (which stands for the window and is blitted to it at present), depth 0..1
-// mapped onto -1..1 with less-or-equal, ARGB vertex colours read as BGRA,
-// alpha 0 never drawn, and opaque render targets.
+// downward in every surface with the same rule for edges on pixel centres
+// (the window's own framebuffer, drawn into directly, gets there through an
+// upper-left clip origin; without one, an off-screen back buffer is copied
+// over the window at present), depth 0..1 mapped onto -1..1 with
+// less-or-equal, ARGB vertex colours read as BGRA, alpha 0 never drawn, and
+// opaque render targets. The back buffer has the window's real size.
 #pragma once
 
 #include <memory>

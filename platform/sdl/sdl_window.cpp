@@ -3,6 +3,7 @@
 #include "platform/keyboard.h"
 #include "platform/sdl/sdl_icon.h"
 #include "platform/sdl/sdl_keymap.h"
+#include "platform/sdl/sdl_native_window.h"
 #include "platform/sdl/sdl_services.h"
 
 namespace platform::sdl {
@@ -20,7 +21,9 @@ class SdlWindow final : public Window {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   void* NativeHandle() override { return m_window; }
-  void GetDrawableSize(int* width, int* height) override { SDL_GL_GetDrawableSize(m_window, width, height); }
+  // What the window system gave, not what SDL recorded (a full-screen
+  // request may not have been carried out).
+  void GetDrawableSize(int* width, int* height) override { RealDrawableSize(m_window, width, height); }
   void SetTitle(const char* title) override { SDL_SetWindowTitle(m_window, title ? title : ""); }
 
   void SetIcon(int iconId) override {
@@ -58,11 +61,10 @@ class SdlWindow final : public Window {
   bool HasMouseFocus() override { return SDL_GetMouseFocus() == m_window; }
 
   void GetMousePosition(int* x, int* y) override {
-    int gx = 0, gy = 0, wx = 0, wy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
-    SDL_GetWindowPosition(m_window, &wx, &wy);
-    if (x) *x = gx - wx;
-    if (y) *y = gy - wy;
+    int px = 0, py = 0;
+    RealPointerPosition(m_window, &px, &py);
+    if (x) *x = px;
+    if (y) *y = py;
   }
 
  private:

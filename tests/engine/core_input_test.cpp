@@ -52,14 +52,19 @@ TEST(VirtualToScreen, WarpTargetsMapBackToTheirUnit) {
       ASSERT_EQ(by, v % 768) << s.w << "x" << s.h;
     }
   }
-  // Scaled down, a unit may own no pixel: the nearest one past it.
+  // Scaled down, a unit may own no pixel: the nearest one past it, but
+  // never outside the window (the last unit's would be pixel 800).
   for (int v = 0; v < 1024; ++v) {
     int px = 0, py = 0, bx = 0, by = 0;
     vorn::VirtualToScreenPoint(800, 600, v, v % 768, &px, &py);
+    ASSERT_TRUE(px >= 0 && px < 800 && py >= 0 && py < 600) << v << " -> " << px << ", " << py;
     vorn::ScreenToVirtualPoint(800, 600, px, py, &bx, &by);
     ASSERT_LE(std::abs(bx - v), 1);
     ASSERT_LE(std::abs(by - v % 768), 1);
   }
+  vorn::VirtualToScreenPoint(800, 600, 1023, 767, &x, &y);
+  EXPECT_EQ(x, 799);
+  EXPECT_EQ(y, 599);
 }
 
 class Input : public HeadlessTest {

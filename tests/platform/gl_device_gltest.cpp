@@ -8,6 +8,7 @@
 #include "engine/draw/batch_types.h"
 #include "engine/draw/gfx_records.h"
 #include "engine/draw/raw_device.h"
+#include "platform/window.h"
 #include "support/gl_engine.h"
 
 namespace {
@@ -263,19 +264,20 @@ TEST(GlDevice, CompressedTexturesDrawWhenTheDriverHasThem) {
   EXPECT_EQ(g.At(g.Read(), 2, 2), 0xFF0000u);
 }
 
-TEST(GlDevice, FullScreenSwitchResetsOntoTheDesktop) {
+TEST(GlDevice, FullScreenSwitchResetsOntoTheWindowsRealSize) {
   GlEngine g;
   START_OR_SKIP(g, 1024, 768);
-  int dw = 0, dh = 0;
-  platform::DisplayFormat format;
-  ASSERT_TRUE(g.vorn->m_device->GetDesktopMode(&dw, &dh, &format));
   vornTarget* t = g.vorn->CreateRenderTarget(64, 64, false);
   ASSERT_NE(t, nullptr);
   g.vorn->SetState(VORN_FULLSCREEN, 1);
+  // The desktop's size where the window system carries full screen out;
+  // the window's own where it does not (no window manager).
+  int rw = 0, rh = 0;
+  g.vorn->m_window->GetDrawableSize(&rw, &rh);
   int w = 0, h = 0;
   g.vorn->m_device->GetBackBufferSize(&w, &h);
-  EXPECT_EQ(w, dw);
-  EXPECT_EQ(h, dh);
+  EXPECT_EQ(w, rw);
+  EXPECT_EQ(h, rh);
   EXPECT_NE(t->texture->gpu, nullptr);  // made again
   ASSERT_TRUE(g.vorn->BeginScene(nullptr));
   g.vorn->ClearTarget(0);
@@ -283,8 +285,8 @@ TEST(GlDevice, FullScreenSwitchResetsOntoTheDesktop) {
   g.vorn->DrawQuad(&q);
   g.vorn->EndScene();
   auto px = g.Read();
-  EXPECT_EQ(g.width, dw);
-  EXPECT_EQ(g.At(px, dw / 2, dh / 2), 0x00FF00u);
+  EXPECT_EQ(g.width, rw);
+  EXPECT_EQ(g.At(px, rw / 2, rh / 2), 0x00FF00u);
   g.vorn->SetState(VORN_FULLSCREEN, 0);
   ASSERT_TRUE(g.vorn->BeginScene(nullptr));
   g.vorn->ClearTarget(0xFF0000FF);

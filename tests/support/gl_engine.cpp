@@ -22,12 +22,12 @@ GlEngine::~GlEngine() {
   vorn->Release();
 }
 
-bool GlEngine::Start(int w, int h, bool depth) {
+bool GlEngine::Start(int w, int h, bool depth, bool fullscreen) {
   vorn->SetState(VORN_SOUND, 0);  // only the flag: Initialize opens sound anyway
   vorn->SetState(VORN_WIDTH, w);
   vorn->SetState(VORN_HEIGHT, h);
   vorn->SetState(VORN_DEPTHBUFFER, depth);
-  vorn->SetState(VORN_FULLSCREEN, 0);
+  vorn->SetState(VORN_FULLSCREEN, fullscreen ? 1 : 0);
   return vorn->Initialize();
 }
 

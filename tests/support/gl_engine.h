@@ -20,9 +20,10 @@ class GlEngine {
   GlEngine(const GlEngine&) = delete;
   GlEngine& operator=(const GlEngine&) = delete;
 
-  // c_VORN::Initialize, windowed at w x h; it opens the sound device too
-  // (the null driver under ctest). False when there is no OpenGL context here.
-  bool Start(int w, int h, bool depth = true);
+  // c_VORN::Initialize, windowed at w x h (or asking for full screen); it
+  // opens the sound device too (the null driver under ctest). False when
+  // there is no OpenGL context here.
+  bool Start(int w, int h, bool depth = true, bool fullscreen = false);
   // The back buffer, top row first.
   std::vector<uint32_t> Read();
   // A pixel of what Read gave, without alpha.
