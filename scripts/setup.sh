@@ -5,9 +5,10 @@ set -e
 # Compilers and build tools; clang with its runtimes for the fuzz build
 # (libFuzzer), gcc's sanitizer runtimes come with build-essential.
 PACKAGES="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev"
-# Libraries the engine and the game link (SDL2, OpenGL through libepoxy,
-# OpenAL Soft, PNG, the archive codecs zlib/bzip2/UCL, stb_vorbis).
-PACKAGES="$PACKAGES libsdl2-dev libepoxy-dev libopenal-dev libopenal-data libpng-dev zlib1g-dev libbz2-dev"
+# Libraries the engine and the game link (SDL2, Xlib for the window's real
+# size and pointer, OpenGL through libepoxy, OpenAL Soft, PNG, the archive
+# codecs zlib/bzip2/UCL, stb_vorbis).
+PACKAGES="$PACKAGES libsdl2-dev libx11-dev libepoxy-dev libopenal-dev libopenal-data libpng-dev zlib1g-dev libbz2-dev"
 PACKAGES="$PACKAGES libucl-dev libstb-dev"
 # The demo-data generator: Cairo pictures, FreeType fonts baked from DejaVu,
 # Ogg Vorbis sounds (libvorbisenc; the tests encode their fixtures with it too).
