@@ -3,7 +3,13 @@
 // present and the mouse follow the window the X server really holds. What
 // the window shows is read from the X server, and the pointer is moved there.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,10 +132,56 @@ struct Case {
   Start start;
 };
 
+extern "C" char** environ;
+
+// An X server of the test's own, with no window manager and a screen larger
+// than the window: other tests sharing the display cannot move its pointer
+// or cover its window. Empty when no Xvfb can be started.
+class PrivateXServer {
+ public:
+  PrivateXServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                          nullptr};
+    if (posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) m_pid = 0;
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (m_pid && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!m_pid || number.empty()) return;
+    if (const char* old = std::getenv("DISPLAY")) m_oldDisplay = old;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    m_started = true;
+  }
+  ~PrivateXServer() {
+    if (m_pid) {
+      kill(m_pid, SIGTERM);
+      waitpid(m_pid, nullptr, 0);
+    }
+    if (!m_started) return;
+    if (m_oldDisplay) {
+      setenv("DISPLAY", m_oldDisplay->c_str(), 1);
+    } else {
+      unsetenv("DISPLAY");
+    }
+  }
+  bool Started() const { return m_started; }
+
+ private:
+  pid_t m_pid = 0;
+  bool m_started = false;
+  std::optional<std::string> m_oldDisplay;
+};
+
 class RealWindow : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RealWindow, TheWindowShowsTheWholeVirtualScreenAndTheMouseLandsUnderThePointer) {
   const Case& c = GetParam();
+  PrivateXServer server;
+  if (!server.Started()) GTEST_SKIP() << "no Xvfb to start";
   GlEngine g;
   START_OR_SKIP(g, 1024, 768, true, c.start == Start::FullScreen);
   XWin x;
@@ -156,15 +208,22 @@ TEST_P(RealWindow, TheWindowShowsTheWholeVirtualScreenAndTheMouseLandsUnderThePo
   EXPECT_EQ(bw, geo.w);
   EXPECT_EQ(bh, geo.h);
 
-  // The virtual screen's corners are the window's corners.
-  ASSERT_TRUE(g.vorn->BeginScene(nullptr));
-  g.vorn->ClearTarget(0xFF000000);
-  for (const Mark& m : kCorners) {
-    const vornQuad q = Quad(m.x, m.y, m.x + 8, m.y + 8, 0xFF000000u | m.color);
-    g.vorn->DrawQuad(&q);
+  // The virtual screen's corners are the window's corners. The X server may
+  // show a frame late on a busy machine, so frames are drawn until the
+  // first mark shows or two seconds have passed.
+  Shown shown;
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(g.vorn->BeginScene(nullptr));
+    g.vorn->ClearTarget(0xFF000000);
+    for (const Mark& m : kCorners) {
+      const vornQuad q = Quad(m.x, m.y, m.x + 8, m.y + 8, 0xFF000000u | m.color);
+      g.vorn->DrawQuad(&q);
+    }
+    g.vorn->EndScene();
+    shown = WindowPixels(x, geo);
+    if (shown.w == geo.w && shown.At(0, 0) == kCorners[0].color) break;
+    SDL_Delay(20);
   }
-  g.vorn->EndScene();
-  const Shown shown = WindowPixels(x, geo);
   ASSERT_EQ(shown.w, geo.w);
   for (const Mark& m : kCorners) {
     const int left = static_cast<int>(m.x), top = static_cast<int>(m.y);
@@ -184,18 +243,22 @@ TEST_P(RealWindow, TheWindowShowsTheWholeVirtualScreenAndTheMouseLandsUnderThePo
   EXPECT_EQ(wx, px);
   EXPECT_EQ(wy, py);
   float mx = -1, my = -1;
-  for (int i = 0; i < 50 && (mx != px || my != py); ++i) {
+  for (int i = 0; i < 400 && (mx != px || my != py); ++i) {
     SDL_Delay(5);
     PumpEngine(g);
     g.vorn->GetMousePosition(&mx, &my);
   }
   ASSERT_EQ(mx, static_cast<float>(px));
   ASSERT_EQ(my, static_cast<float>(py));
-  ASSERT_TRUE(g.vorn->BeginScene(nullptr));
-  g.vorn->ClearTarget(0xFF000000);
   const vornQuad mark = Quad(mx - 2, my - 2, mx + 3, my + 3, 0xFFFF00FF);
-  g.vorn->DrawQuad(&mark);
-  g.vorn->EndScene();
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(g.vorn->BeginScene(nullptr));
+    g.vorn->ClearTarget(0xFF000000);
+    g.vorn->DrawQuad(&mark);
+    g.vorn->EndScene();
+    if (WindowPixels(x, geo).At(px, py) == 0xFF00FFu) break;
+    SDL_Delay(20);
+  }
   ::Window root = 0, child = 0;
   int rx = 0, ry = 0, ux = -1, uy = -1;
   unsigned buttons = 0;
