@@ -38,9 +38,13 @@ struct Rng {
   double In(double a, double b) { return a + (b - a) * Next(); }
 };
 
-// Moves the origin to the centre of a cell of the sheet.
+// Moves the origin to the centre of a cell of the sheet and keeps the
+// drawing inside it, so no glow bleeds into the next frame.
 void AtCell(cairo_t* cr, int col, int row) {
   cairo_identity_matrix(cr);
+  cairo_reset_clip(cr);
+  cairo_rectangle(cr, col * kCell, row * kCell, kCell, kCell);
+  cairo_clip(cr);
   cairo_translate(cr, col * kCell + kCell / 2, row * kCell + kCell / 2);
 }
 
@@ -558,7 +562,7 @@ void ChainCover(cairo_t* cr, int level) {
 void ShineSweep(cairo_t* cr, int frame, int frames) {
   if (frame >= frames - 1) return;
   const double t = double(frame) / (frames - 2);
-  const double c = -60 + 120 * t;
+  const double c = -40 + 80 * t;
   cairo_save(cr);
   RoundedRect(cr, -30, -30, 60, 60, 9);
   cairo_clip(cr);
@@ -615,6 +619,7 @@ void Arrow(cairo_t* cr, int frame, int frames) {
 }
 
 void ScoreText(cairo_t* cr, int col, int row, const std::string& text, int sheetW, int sheetH) {
+  AtCell(cr, col, row);
   cairo_identity_matrix(cr);
   TextStyle ts;
   ts.size = 30;
@@ -1123,6 +1128,9 @@ void DrawPieces(cairo_t* cr) {
 void DrawBolts(cairo_t* cr) {
   for (int f = 0; f < 4; ++f) {
     cairo_identity_matrix(cr);
+    cairo_reset_clip(cr);
+    cairo_rectangle(cr, f * 48, 0, 48, 256);
+    cairo_clip(cr);
     cairo_translate(cr, f * 48 + 24, 0);
     Rng rng(700 + f);
     std::vector<std::pair<double, double>> pts;
