@@ -37,7 +37,9 @@ class CrabPiece : public ::testing::Test {
   }
   void ExpectBoardSpeed(float speed, const cGameObj* except) {
     for (int i = 0; i < pieces.Count(); ++i)
-      if (pieces.At(i) != except) EXPECT_FLOAT_EQ(pieces.At(i)->GetSpeed(), speed) << "piece " << i;
+      if (pieces.At(i) != except) {
+        EXPECT_FLOAT_EQ(pieces.At(i)->GetSpeed(), speed) << "piece " << i;
+      }
   }
 
   Match3Rig rig;

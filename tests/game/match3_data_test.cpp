@@ -104,7 +104,9 @@ TEST_F(Match3Data, BoardAnimationsHaveTheirFramesModesAndHotSpots) {
     EXPECT_EQ(a->rectH, 64.0f);
     EXPECT_EQ(a->hotX, 32.0f);
     EXPECT_EQ(a->hotY, 32.0f);
-    if (w.play == Loop) EXPECT_NE(a->mode & VORN_ANIM_LOOP, 0);
+    if (w.play == Loop) {
+      EXPECT_NE(a->mode & VORN_ANIM_LOOP, 0);
+    }
     if (w.play == Once) {
       // It must stop by itself, and it keeps drawing its last frame.
       EXPECT_EQ(a->mode & VORN_ANIM_LOOP, 0);
@@ -116,7 +118,9 @@ TEST_F(Match3Data, BoardAnimationsHaveTheirFramesModesAndHotSpots) {
       for (int n = 0; n + 1 < a->frames; ++n) shown = std::max(shown, MaxAlpha(img, a, n));
       EXPECT_GT(shown, 100);
     }
-    if (w.play != Still) EXPECT_GT(a->fps, 0.0f);
+    if (w.play != Still) {
+      EXPECT_GT(a->fps, 0.0f);
+    }
   }
   // The bolt hangs from its top centre.
   const auto* bolt = static_cast<const RES_ANIMATION*>(Find(RES_KIND_ANIMATION, "lightning"));

@@ -418,6 +418,9 @@ void CheckModeLevels(EngineReader& packs, const std::string& runDir,
       fail(std::string("AQUARIUM '") + header->scene + "' is no section of aquariums.vma");
     if (!header->hasMusic || !packs.ReadFile(header->music, nullptr))
       fail(std::string("MUSIC '") + header->music + "' is in no pack");
+  }
+}
+
 // Every match-3 "levels/*.lvl", read by the game's own level reader: it parses, has
 // a time budget, names a declared music and a scene section, puts pieces and
 // covers only on playable cells, has gold to clear, and its BALL quotas leave

@@ -124,8 +124,7 @@ void Starfish(cairo_t* cr, double w, double h) {
   Gleam(cr, cx - R * 0.3, cy - R * 0.35, 9, 4, -0.6);
 }
 
-void Seahorse(cairo_t* cr, double w, double h) {
-  (void)w;
+void Seahorse(cairo_t* cr, double, double) {
   const unsigned body = 0xFFF2B23A;
   cairo_new_path(cr);
   // Snout, head, the arched back, the belly and the curled tail.
@@ -701,86 +700,6 @@ void DrawSailPicture(cairo_t* cr, int w, int h) {
   Gleam(cr, mastX - 3, h * 0.45, 1.6, h * 0.3, 0, 0.35);
 }
 
-// ------------------------------------------------------------- the cards
-
-// An oyster holding a pearl; the pearl's glint travels over the frames.
-void DrawCardOyster(cairo_t* cr, double cx, double cy, double phase) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_new_path(cr);
-  cairo_move_to(cr, -20, -2);
-  cairo_curve_to(cr, -18, -22, 18, -22, 20, -2);
-  cairo_close_path(cr);
-  Shade(cr, 0, -20, 0, 0, 0xFF6AA6D2);
-  Ink(cr, 0xFF6AA6D2, 1.2);
-  cairo_new_path(cr);
-  cairo_move_to(cr, -21, 0);
-  cairo_curve_to(cr, -20, 20, 20, 20, 21, 0);
-  cairo_close_path(cr);
-  Shade(cr, 0, 0, 0, 18, 0xFF4F86B8);
-  Ink(cr, 0xFF4F86B8, 1.2);
-  cairo_save(cr);
-  cairo_scale(cr, 1, 0.45);
-  cairo_arc(cr, 0, 0, 18, 0, 2 * kPi);
-  cairo_restore(cr);
-  SetColor(cr, 0xFFF8E8F0);
-  cairo_fill(cr);
-  DrawPearl(cr, 0, -2, 7.5);
-  Gleam(cr, -3 + 6 * std::sin(phase), -5, 2.2, 1.4, -0.5, 0.95);
-  cairo_restore(cr);
-}
-
-// A sea urchin: a round test bristling with spines that sway by phase.
-void DrawUrchin(cairo_t* cr, double cx, double cy, unsigned body, unsigned spine, double phase) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int i = 0; i < 28; ++i) {
-      const double a = i * 2 * kPi / 28 + pass * kPi / 28;
-      const double len = (pass ? 19.0 : 22.0) + 1.6 * std::sin(phase + i * 1.7);
-      const double sway = 0.06 * std::sin(phase * 1.3 + i);
-      cairo_move_to(cr, 9 * std::cos(a), 9 * std::sin(a));
-      cairo_line_to(cr, len * std::cos(a + sway), len * std::sin(a + sway) * 0.92);
-      SetColor(cr, pass ? Lighten(spine, 0.25) : Darken(spine, 0.25));
-      cairo_set_line_width(cr, pass ? 1.4 : 1.8);
-      cairo_stroke(cr);
-    }
-  }
-  cairo_arc(cr, 0, 0, 12, 0, 2 * kPi);
-  ShadeRound(cr, 0, 0, 12, body);
-  cairo_new_path(cr);
-  for (int i = 0; i < 10; ++i) {
-    const double a = i * kPi / 5;
-    cairo_arc(cr, 7 * std::cos(a), 7 * std::sin(a), 1.2, 0, 2 * kPi);
-    SetColor(cr, Lighten(body, 0.5), 0.8);
-    cairo_fill(cr);
-  }
-  Gleam(cr, -4, -5, 4, 2.4, -0.6, 0.85);
-  cairo_restore(cr);
-}
-
-// One row of frames per picture: the oyster, then the black, blue and
-// violet urchins.
-cairo_surface_t* DrawCards(int size, int frames) {
-  cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size * frames, size * 4);
-  cairo_t* cr = cairo_create(page);
-  const unsigned bodies[3] = {0xFF3A2E4A, 0xFF2E8CF0, 0xFFA24FE0};
-  const unsigned spines[3] = {0xFF4A3A66, 0xFF5CC8FF, 0xFFD07AF8};
-  for (int f = 0; f < frames; ++f) {
-    const double phase = 2 * kPi * f / frames;
-    const double cx = f * size + size / 2.0;
-    cairo_save(cr);
-    cairo_scale(cr, size / 48.0, size / 48.0);
-    const double k = 48.0 / size;
-    DrawCardOyster(cr, cx * k, 26, phase);
-    for (int u = 0; u < 3; ++u) DrawUrchin(cr, cx * k, (u + 1) * 48 + 24, bodies[u], spines[u], phase);
-    cairo_restore(cr);
-  }
-  cairo_destroy(cr);
-  return page;
-}
-
 bool Finish(cairo_surface_t* surface, const std::string& outRoot, const std::string& file,
             std::vector<std::string>* written, std::string* error) {
   const bool ok = WritePng(JoinPath(outRoot, file), surface, error);
@@ -794,19 +713,9 @@ bool Finish(cairo_surface_t* surface, const std::string& outRoot, const std::str
 bool PaintModesRecipe(const RecipeLine& r, const std::string& outRoot, std::vector<std::string>* written,
                       std::string* error, bool* handled) {
   const std::string& v = r.verb;
-  *handled = v == "modes_items" || v == "modes_sail" || v == "modes_cards";
+  *handled = v == "modes_items" || v == "modes_sail";
   if (!*handled) return true;
   if (v == "modes_items") return Finish(DrawItems(), outRoot, r.args[0], written, error);
-  if (v == "modes_cards") {
-    // modes_cards FILE SIZE FRAMES
-    const int size = r.args.size() > 1 ? std::atoi(r.args[1].c_str()) : 0;
-    const int frames = r.args.size() > 2 ? std::atoi(r.args[2].c_str()) : 0;
-    if (size < 16 || size > 256 || frames < 1 || frames > 16) {
-      *error = r.Where() + ": bad card size or frame count";
-      return false;
-    }
-    return Finish(DrawCards(size, frames), outRoot, r.args[0], written, error);
-  }
   // modes_sail FILE W H
   const int w = r.args.size() > 1 ? std::atoi(r.args[1].c_str()) : 0;
   const int h = r.args.size() > 2 ? std::atoi(r.args[2].c_str()) : 0;
