@@ -103,10 +103,17 @@ TEST_F(KitBGl, CapturedFrameComesBackTheRightWayUpThenBubblesUncoverTheNewScreen
   ASSERT_TRUE(t.running);
   px = Frame(g, t);
   Shot(g, px, "bubbles_half.png");
-  EXPECT_TRUE(Near(g.At(px, 100, 4), kRed, 40)) << std::hex << g.At(px, 100, 4);
-  EXPECT_TRUE(Near(g.At(px, 900, 4), kGreen, 40)) << std::hex << g.At(px, 900, 4);
-  const uint32_t bottom = g.At(px, 300, 764);
-  EXPECT_GT(bottom & 0xFF, (bottom >> 8) & 0xFF) << std::hex << bottom;  // more blue than green
+  // Bubbles are random and may pass over any one pixel, so whole rows are
+  // counted: most of the top row is the old frame, most of the bottom row
+  // has more blue (the new screen) than green.
+  int oldTop = 0, newBottom = 0, samples = 0;
+  for (int x = 0; x < 1024; x += 8, ++samples) {
+    oldTop += Near(g.At(px, x, 4), x < 512 ? kRed : kGreen, 40);
+    const uint32_t bottom = g.At(px, x, 764);
+    newBottom += (bottom & 0xFF) > ((bottom >> 8) & 0xFF);
+  }
+  EXPECT_GT(oldTop, samples * 3 / 4);
+  EXPECT_GT(newBottom, samples * 3 / 4);
   const uint32_t middle = g.At(px, 900, 400);
   EXPECT_FALSE(Near(middle, kGreen, 20));
   EXPECT_FALSE(Near(middle, kBlue, 20));
