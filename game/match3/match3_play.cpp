@@ -20,7 +20,7 @@ constexpr int kLeftButton = 1;
 constexpr uint32_t kHintPeriodMs = 5000;
 constexpr int kSeastar = 2;  // entry of UserProfile::achievements
 // Draws of a start cell before the hint takes the first chain it has.
-constexpr int kMaxChainDraws = 10000;
+constexpr int kMaxChainDraws = 2000;
 
 constexpr int32_t kDirs[4] = {PATH_UP, PATH_RIGHT, PATH_DOWN, PATH_LEFT};
 
@@ -36,7 +36,7 @@ int32_t Opposite(int32_t dir) {
 
 const char* Text(const char* key) {
   const char* t = g_resMgr ? g_resMgr->GetText(key) : nullptr;
-  return t ? t : key;
+  return t && *t ? t : key;
 }
 
 }  // namespace
@@ -115,6 +115,9 @@ void cMatch3Snake::UpdateGame(float dt) {
     } else if (pathLength > 0) {
       Release(mx, my);
     }
+    // A clear this frame leaves a refill pending: the board counts as
+    // moving from now, so a level is not reported won under its refill.
+    for (int i = 0; i < kBoardCellCount && !moving; ++i) moving = board[i].flow != 0;
   }
   lastMouseCell = mouseCell;
 }

@@ -106,6 +106,10 @@ class cMatch3Snake : public cGame {
   int ExtendPath(int cell, int length, int32_t* cells, int32_t* dirs);
   bool FindBestChain();
   void UpdateNoMoves(float dt);
+  // The release of the dragged path with the mouse at (mx, my).
+  void Release(float mx, float my);
+  void PayChainBonus(int n, float mx, float my);
+  void RaiseSeastar(int n);
   // The mouse cell, or -1 when the mouse is off the board.
   int MouseToCell(float mx, float my) const;
 
@@ -183,9 +187,6 @@ class cMatch3Snake : public cGame {
   void ApplySnapshot();
   void FillShadow();
   void RemoveAllPieces();
-  void Release(float mx, float my);
-  void PayChainBonus(int n, float mx, float my);
-  void RaiseSeastar(int n);
   // A chain hit on a covered cell.
   void HitChain(int cell);
   // The crab on cell smiles (0 content, 2 cheeky).
