@@ -261,7 +261,6 @@ TEST_F(Match3SeededRun, DraggingOfferedChainsWinsTheLevelTheSameWayTwice) {
   const Outcome other = Play(7);
   EXPECT_EQ(other.result, GAME_WON);
   EXPECT_NE(other.board, first.board);
-  std::printf("seeded run: %d moves, score %d\n", first.moves, first.score);
 }
 
 }  // namespace
