@@ -13,6 +13,7 @@
 #include "tools/datagen/paint_scene.h"
 #include "tools/datagen/paint_characters.h"
 #include "tools/datagen/paint_kit_a.h"
+#include "tools/datagen/paint_match3.h"
 
 namespace datagen {
 
@@ -211,6 +212,8 @@ bool DrawImageRecipes(const std::vector<RecipeLine>& recipes, const std::string&
       DrawShadowBlob(cr, w, h, r.Num("alpha", 0.6));
     } else if (v == "fx") {
       known = DrawFxRecipe(cr, w, h, r);
+    } else if (v == "match3") {
+      known = DrawMatch3Recipe(cr, w, h, r);
     } else {
       known = DrawKitShape(cr, r, w, h);
     }
