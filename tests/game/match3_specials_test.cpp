@@ -75,6 +75,19 @@ TEST_F(Match3Specials, BombsSetEachOtherOffButNotUnderStones) {
   EXPECT_EQ(mode->ripple->Velocity(At(2, 1)), -1.0f);  // poked
 }
 
+TEST_F(Match3Specials, ABombBreaksAShellAndTheFreedPieceFlowsIntoAHole) {
+  SetBoard({"", "bS_"});
+  mode->board[At(1, 1)].stones = 2;
+  mode->ExplodeBomb(At(0, 1));
+  const BoardCell& shell = mode->board[At(1, 1)];
+  EXPECT_EQ(shell.stones, 0);
+  EXPECT_EQ(mode->KindAt(At(1, 1)), PieceKind::Star);  // the shell took the hit
+  EXPECT_TRUE(shell.flow & FlowRight);
+  EXPECT_FALSE(shell.flow & FlowPending);
+  EXPECT_EQ(mode->sceneTypes, std::vector<int32_t>{AQUA_CHIP});
+  EXPECT_TRUE(mode->board[At(0, 1)].flow & FlowSpawn);
+}
+
 TEST_F(Match3Specials, ABombBesideTheCrabLosesTheLevelEvenUnderAChain) {
   SetBoard({"", "bA"});
   mode->board[At(1, 1)].chain = 1;
