@@ -5,6 +5,7 @@
 #include "engine/draw/batch_types.h"
 #include "engine/draw/sprite.h"
 #include "game/gui/dialog.h"
+#include "game/gui/messages.h"
 #include "game/match3/board_wipe.h"
 #include "game/match3/effect_anims.h"
 #include "game/match3/match3_snake.h"
@@ -107,6 +108,7 @@ void cMatch3Snake::Render() {
   }
 
   effects->RenderAll();
+  message->RenderAll();
   dialog->Render(board[kBoardCellCount - 1].alpha);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/res/res_mgr.h"
 #include "game/app/app_globals.h"
 #include "game/gui/dialog.h"
+#include "game/gui/messages.h"
 #include "game/match3/board_resources.h"
 #include "game/match3/effect_anims.h"
 #include "game/match3/match3_snake.h"
@@ -45,6 +46,7 @@ void cMatch3Snake::Update(float dt, AquaList&) {
   try {
     UpdateTutorial();
     dialog->Update(dt);
+    message->UpdateAll(dt);
     if (shown) pieces->UpdateAll(dt);
     if (shineAnim) shineAnim->Update(dt);
     if (selectAnim) selectAnim->Update(dt);

@@ -10,6 +10,7 @@
 #include "engine/res/res_mgr.h"
 #include "game/app/app_globals.h"
 #include "game/gui/dialog.h"
+#include "game/gui/messages.h"
 #include "game/match3/board_resources.h"
 #include "game/match3/effect_anims.h"
 #include "game/match3/random_piece.h"
@@ -72,6 +73,7 @@ cMatch3Snake::cMatch3Snake() : cGame(GAME_MATCH3) {
   EnsureShadow();
   dialog = std::make_unique<Dialog>();
   tutorialTimer.Restart(kTutorialPeriodMs);
+  message = std::make_unique<cjMessage>();
 }
 
 cMatch3Snake::~cMatch3Snake() {
@@ -79,6 +81,7 @@ cMatch3Snake::~cMatch3Snake() {
   pieces.reset();
   effects.reset();
   dialog.reset();
+  message.reset();
   shadowSprite.reset();
   if (m_engine && shadowTexture) m_engine->FreeTexture(shadowTexture);
 }
@@ -279,4 +282,8 @@ void cMatch3Snake::PlayOnce(const char* file) {
   if (m_engine) m_engine->PlayStreamOnce(file, g_profile.soundVolume);
 }
 
-void cMatch3Snake::ShowFloatingText(const char*, float, float, float, float, float, float, float) {}
+void cMatch3Snake::ShowFloatingText(const char* text, float x, float y, float firstDelay, float fadeRate,
+                                    float delayStep, float scale, float lineSpacing) {
+  vornBitmapFont* font = g_resMgr ? g_resMgr->GetFont("msg_font") : nullptr;
+  if (font && text) message->AddText(font, x, y, firstDelay, fadeRate, delayStep, scale, lineSpacing, text);
+}

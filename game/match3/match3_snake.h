@@ -24,6 +24,7 @@ class vornTexture;
 class cjAnimMgr;
 class cRipple;
 class Dialog;
+class cjMessage;
 
 // The step from a path or chain cell to the next one.
 enum PathDirection : int32_t {
@@ -144,8 +145,7 @@ class cMatch3Snake : public cGame {
   virtual void PlaySound(const char* name);
   // A sound file played once at the profile's volume.
   virtual void PlayOnce(const char* file);
-  // A floating text over the board; nothing is shown until the message
-  // layer is wired in.
+  // A floating text over the board, in "msg_font".
   virtual void ShowFloatingText(const char* text, float x, float y, float firstDelay, float fadeRate,
                                 float delayStep, float scale, float lineSpacing);
 
@@ -180,6 +180,7 @@ class cMatch3Snake : public cGame {
   vornTickTimer idleHintTimer;
   bool hintArrowsShown = false;
   std::unique_ptr<Dialog> dialog;
+  std::unique_ptr<cjMessage> message;
   vornTickTimer tutorialTimer;
   int32_t noMovesState = NOMOVES_IDLE;
   float noMovesClock = 0.0f;

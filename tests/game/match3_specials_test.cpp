@@ -162,7 +162,9 @@ TEST_F(Match3Specials, CrabTakesAKeyBesideItOrOpensTheChestFromTheMiddleSide) {
       EXPECT_EQ(mode->board[crab].flow, 0);
       for (int off : {kCellUp, kCellRight, kCellDown, kCellLeft}) {
         const int n = CellNeighbour(crab, off);
-        if (n >= 0 && mode->IsPlayable(n)) EXPECT_EQ(mode->board[n].flow, FlowSpawn) << n;
+        if (n >= 0 && mode->IsPlayable(n)) {
+          EXPECT_EQ(mode->board[n].flow, FlowSpawn) << n;
+        }
       }
     }
     TearDown();
