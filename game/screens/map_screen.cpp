@@ -111,12 +111,13 @@ void cMap::OnHide() {
   crab = nullptr;
 }
 
-bool cMap::Update(float dt) {
+bool cMap::Update(float dt) { return Advance(dt, g_guiMgr ? g_guiMgr->Update(dt) : 0); }
+
+bool cMap::Advance(float dt, int activated) {
   if (g_aquarium) g_aquarium->Update(dt);
   dialog->Update(dt);
   bar->Update(dt);
   if (achievements) achievements->Update(dt);
-  const int activated = g_guiMgr ? g_guiMgr->Update(dt) : 0;
   TypeKey();
   if (!TransitionRunning() && StepState(activated)) return false;  // the map is hidden now
   if (state >= MAP_OPENBAR && state <= MAP_ACHIEVEMENTS) GrowPearls(dt);

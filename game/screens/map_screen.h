@@ -69,6 +69,9 @@ class cMap final : public vornWidget, public PearlListener {
   bool Update(float dt) override;
   bool Render() override;
 
+  // One frame after the GUI window set's update, which activated the
+  // control of that id (0 none).
+  bool Advance(float dt, int activated);
   int LoadLevelList();
   void Restart();
   void RunDialogScript();

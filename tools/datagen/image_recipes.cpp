@@ -9,6 +9,7 @@
 #include "tools/datagen/file_util.h"
 #include "tools/datagen/paint.h"
 #include "tools/datagen/paint_fx.h"
+#include "tools/datagen/paint_map.h"
 #include "tools/datagen/paint_oyster.h"
 #include "tools/datagen/paint_scene.h"
 #include "tools/datagen/paint_characters.h"
@@ -92,6 +93,8 @@ bool DrawImageRecipes(const std::vector<RecipeLine>& recipes, const std::string&
     }
     bool painted = false;
     if (!PaintOysterRecipe(r, outRoot, written, error, &painted)) return false;
+    if (painted) continue;
+    if (!PaintMapRecipe(r, outRoot, written, error, &painted)) return false;
     if (painted) continue;
     const std::string& file = r.args[0];
     int w = 0, h = 0;
