@@ -346,7 +346,7 @@ void CheckScenes(EngineReader& packs, const std::vector<Declaration>& decls,
 // "level_list.txt", read with the map's own reader: the list ends with a line
 // break, holds 1 to 80 blocks that each close, and every level names a game
 // mode, a file and a pearl whose bubble (170 rows above) stays on the screen
-// of the map scene (depth factor 400).
+// of the map scene (depth factor 700).
 void CheckLevelList(EngineReader& packs, std::vector<std::string>* problems) {
   auto fail = [&](const std::string& s) { problems->push_back("level_list.txt: " + s); };
   std::vector<uint8_t> bytes;
@@ -370,7 +370,7 @@ void CheckLevelList(EngineReader& packs, std::vector<std::string>* problems) {
     if (!e.name[0]) fail(at + "has no name");
     if (e.mode == GAME_MODE_NONE) fail(at + "has no GAME of kind MATH3, HOG or MEMORY");
     if (!e.file[0]) fail(at + "names no level file");
-    const float row = 768.0f - 384.0f / 400.0f * e.pearlY;
+    const float row = 768.0f - 384.0f / 700.0f * e.pearlY;
     if (e.pearlX < 20 || e.pearlX > 1004 || row < 170 || row > 748)
       fail(at + "has its pearl off the map or too high for the heroine's bubble");
   }

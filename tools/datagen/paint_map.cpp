@@ -16,9 +16,9 @@ namespace datagen {
 namespace {
 
 constexpr int kCell = 64;
-// The pearl's frames: the pearl's centre and the nest it lies in; the game
-// hangs the frame on (32, 39), the nest's middle.
-constexpr double kPearlX = 30.0, kPearlY = 27.0, kPearlR = 16.0;
+// The pearl's frames: the pearl's centre; the game hangs the frame on
+// (32, 39), a little below it, where it rests.
+constexpr double kPearlX = 32.0, kPearlY = 31.0, kPearlR = 24.0;
 
 void Stop(cairo_pattern_t* p, double at, unsigned argb, double alpha = 1.0) {
   cairo_pattern_add_color_stop_rgba(p, at, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
@@ -33,35 +33,18 @@ bool Finish(cairo_surface_t* surface, const std::string& outRoot, const std::str
   return ok;
 }
 
-// A scallop opened flat under the pearl, lit from above.
-void DrawNest(cairo_t* cr, double cx, double cy) {
+// The soft shadow the pearl casts on the sand below it.
+void DrawContactShadow(cairo_t* cr, double cx, double cy) {
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
-  cairo_scale(cr, 1.0, 0.42);
-  cairo_pattern_t* shade = cairo_pattern_create_radial(0, 6, 2, 0, 6, 30);
-  Stop(shade, 0, 0xFF021A2C, 0.55);
+  cairo_scale(cr, 1.0, 0.3);
+  cairo_pattern_t* shade = cairo_pattern_create_radial(0, 0, 2, 0, 0, 24);
+  Stop(shade, 0, 0xFF021A2C, 0.6);
   Stop(shade, 1, 0xFF021A2C, 0.0);
   cairo_set_source(cr, shade);
-  cairo_arc(cr, 0, 6, 30, 0, 2 * M_PI);
+  cairo_arc(cr, 0, 0, 24, 0, 2 * M_PI);
   cairo_fill(cr);
   cairo_pattern_destroy(shade);
-  const int ribs = 9;
-  for (int i = 0; i < ribs; ++i) {
-    const double a0 = M_PI + M_PI * i / ribs, a1 = M_PI + M_PI * (i + 1) / ribs;
-    cairo_move_to(cr, 0, 10);
-    cairo_arc(cr, 0, 10, 25, a0 - 0.6, a1 + 0.6);
-    cairo_close_path(cr);
-    cairo_pattern_t* rib = cairo_pattern_create_radial(0, 10, 2, 0, 10, 26);
-    Stop(rib, 0, 0xFFFFE6D2);
-    Stop(rib, 0.7, i % 2 ? 0xFFF3A98E : 0xFFE8907A);
-    Stop(rib, 1, 0xFFB8614F);
-    cairo_set_source(cr, rib);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(rib);
-    SetColor(cr, 0xFF8A3F35, 0.35);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
-  }
   cairo_restore(cr);
 }
 
@@ -142,9 +125,15 @@ bool PaintPearls(const RecipeLine& r, const std::string& outRoot, std::vector<st
     cairo_set_source(cr, glow);
     cairo_paint(cr);
     cairo_pattern_destroy(glow);
-    DrawNest(cr, ox + 32, 39);
+    DrawContactShadow(cr, ox + 32, kPearlY + kPearlR - 1);
     DrawPearl(cr, ox + kPearlX, kPearlY, kPearlR);
-    if (f > 0) DrawCup(cr, ox + 48, 42, f);
+    if (f > 0) {
+      cairo_save(cr);
+      cairo_translate(cr, ox + 49, 44);
+      cairo_scale(cr, 1.3, 1.3);
+      DrawCup(cr, 0, 0, f);
+      cairo_restore(cr);
+    }
     cairo_restore(cr);
   }
   cairo_destroy(cr);
@@ -163,18 +152,18 @@ bool PaintRings(const RecipeLine& r, const std::string& outRoot, std::vector<std
     cairo_rectangle(cr, f * kCell, 0, kCell, kCell);
     cairo_clip(cr);
     const double pulse = 0.5 + 0.5 * std::cos(2 * M_PI * f / kFrames);
-    cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, kPearlR - 2, cx, cy, kPearlR + 12);
+    cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, kPearlR - 4, cx, cy, kPearlR + 8);
     Stop(halo, 0, 0xFFFFF6C8, 0.0);
     Stop(halo, 0.3, 0xFFFFF2B0, 0.75 + 0.2 * pulse);
     Stop(halo, 0.55, 0xFFFFD76A, 0.5);
     Stop(halo, 1, 0xFFFFC040, 0.0);
     cairo_set_source(cr, halo);
-    cairo_arc(cr, cx, cy, kPearlR + 12, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, kPearlR + 8, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_pattern_destroy(halo);
     for (int s = 0; s < 4; ++s) {
       const double a = 2 * M_PI * (s / 4.0 + static_cast<double>(f) / kFrames / 4.0);
-      const double sx = cx + std::cos(a) * (kPearlR + 4), sy = cy + std::sin(a) * (kPearlR + 4);
+      const double sx = cx + std::cos(a) * (kPearlR + 1), sy = cy + std::sin(a) * (kPearlR + 1);
       const double len = s % 2 ? 4.0 : 6.0;
       cairo_pattern_t* spark = cairo_pattern_create_radial(sx, sy, 0, sx, sy, len);
       Stop(spark, 0, 0xFFFFFFFF, 1.0);
