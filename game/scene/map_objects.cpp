@@ -22,7 +22,12 @@ uint32_t WhiteWithAlpha(float a) {
 
 vornAnimation* MakeStrip(const char* textureName, int frames, float fps) {
   vornTexture* texture = g_resMgr ? g_resMgr->GetTexture(textureName) : nullptr;
-  if (!texture) std::fprintf(stderr, "map pearl: texture '%s' is missing; drawn without it\n", textureName);
+  // Said once: the map makes a pearl for every level.
+  static bool s_reported = false;
+  if (!texture && !s_reported) {
+    std::fprintf(stderr, "map pearl: texture '%s' is missing; pearls are drawn without it\n", textureName);
+    s_reported = true;
+  }
   auto* a = new vornAnimation(texture, frames, fps, 0.0f, 0.0f, kFrame, kFrame);
   a->hotX = kHotX;
   a->hotY = kHotY;
