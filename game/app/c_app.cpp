@@ -10,6 +10,7 @@
 #include "game/app/shared_layers.h"
 #include "game/profile/profile_files.h"
 #include "game/screens/c_exit.h"
+#include "game/screens/map_screen.h"
 #include "game/screens/placeholder_screen.h"
 
 namespace {
@@ -96,7 +97,7 @@ bool CApp::OnStartup() {
   Register(m_exit, new cExit, SCREEN_EXIT);
   Register(m_options, new cPlaceholderScreen("cjOptions"), SCREEN_OPTIONS);
   Register(m_game, new cPlaceholderScreen("cjGame", cPlaceholderScreen::LEVEL_SCENE), SCREEN_GAME);
-  Register(m_map, new cPlaceholderScreen("cMap", "map"), SCREEN_MAP);
+  Register(m_map, new cMap, SCREEN_MAP);
   Register(m_about, new cPlaceholderScreen("cAbout", "about"), SCREEN_ABOUT);  // base name "about"
   Register(m_help, new cPlaceholderScreen("cMMHelp", "help"), SCREEN_MMHELP);
   Register(m_profiles, new cPlaceholderScreen("cjProfiles"), SCREEN_PROFILES);

@@ -9,6 +9,7 @@
 #include "tools/datagen/file_util.h"
 #include "tools/datagen/paint.h"
 #include "tools/datagen/paint_fx.h"
+#include "tools/datagen/paint_map.h"
 #include "tools/datagen/paint_oyster.h"
 #include "tools/datagen/paint_modes.h"
 #include "tools/datagen/paint_scene.h"
@@ -96,6 +97,8 @@ bool DrawImageRecipes(const std::vector<RecipeLine>& recipes, const std::string&
     if (!PaintOysterRecipe(r, outRoot, written, error, &painted)) return false;
     if (painted) continue;
     if (!PaintModesRecipe(r, outRoot, written, error, &painted)) return false;
+    if (painted) continue;
+    if (!PaintMapRecipe(r, outRoot, written, error, &painted)) return false;
     if (painted) continue;
     const std::string& file = r.args[0];
     int w = 0, h = 0;

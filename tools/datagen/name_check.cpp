@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "tools/datagen/file_util.h"
 #include "game/scene/scene_line_shape.h"
+#include "game/screens/level_list.h"
 
 namespace datagen {
 
@@ -470,6 +471,48 @@ void CheckLevels(const std::string& runDir, const std::set<std::pair<int, std::s
     if (quota <= playable)
       fail("its BALL quotas (" + std::to_string(quota) + ") do not exceed its " + std::to_string(playable) +
            " playable cells");
+// "level_list.txt", read with the map's own reader: the list ends with a line
+// break, holds 1 to 80 blocks that each close, and every level names a game
+// mode, a file and a pearl whose bubble (170 rows above) stays on the screen
+// of the map scene (depth factor 700).
+void CheckLevelList(EngineReader& packs, std::vector<std::string>* problems) {
+  auto fail = [&](const std::string& s) { problems->push_back("level_list.txt: " + s); };
+  std::vector<uint8_t> bytes;
+  if (!packs.ReadFile("level_list.txt", &bytes)) return;  // asked for by the required list
+  if (bytes.empty() || bytes.back() != '\n') fail("does not end with a line break");
+  const char* text = reinterpret_cast<const char*>(bytes.data());
+  const int size = static_cast<int>(bytes.size());
+  std::vector<LevelEntry> levels;
+  const int n = ParseLevelList(text, size, &levels);
+  if (n < 1 || n > 80) fail("holds " + std::to_string(n) + " levels, not 1 to 80");
+  int opens = 0, closes = 0;
+  vornTokenizer t("level_list.txt", text, size);
+  while (t.NextToken() != VORN_TOK_END) {
+    opens += t.Kind() == VORN_TOK_OPEN;
+    closes += t.Kind() == VORN_TOK_CLOSE;
+  }
+  if (opens != n || closes != n) fail("has a block that does not open or close with a brace of its own");
+  for (int i = 0; i < n; ++i) {
+    const LevelEntry& e = levels[static_cast<size_t>(i)];
+    const std::string at = "level " + std::to_string(i + 1) + " '" + e.name + "': ";
+    if (!e.name[0]) fail(at + "has no name");
+    if (e.mode == GAME_MODE_NONE) fail(at + "has no GAME of kind MATH3, HOG or MEMORY");
+    if (!e.file[0]) fail(at + "names no level file");
+    std::vector<uint8_t> level;
+    const std::string file = std::string(e.file) + ".lvl";
+    if (e.file[0] && !packs.ReadFile(file, &level)) {
+      fail(at + "names '" + file + "', which is in no pack");
+    } else if (e.file[0]) {
+      const LevelKind kind =
+          KindOfLevel(file.c_str(), reinterpret_cast<const char*>(level.data()), static_cast<int>(level.size()));
+      const bool same = (e.mode == GAME_MODE_MATCH3 && kind == LevelKind::Match3) ||
+                        (e.mode == GAME_MODE_HOG && kind == LevelKind::HiddenObject) ||
+                        (e.mode == GAME_MODE_MEMORY && kind == LevelKind::Memory);
+      if (!same) fail(at + "is of another kind than its file '" + file + "'");
+    }
+    const float row = 768.0f - 384.0f / 700.0f * e.pearlY;
+    if (e.pearlX < 20 || e.pearlX > 1004 || row < 170 || row > 748)
+      fail(at + "has its pearl off the map or too high for the heroine's bubble");
   }
 }
 
@@ -626,6 +669,7 @@ std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
   CheckScenes(packs, decls, declared, &problems, &scenes);
   CheckModeLevels(packs, in.runDir, declared, scenes, &problems);
   CheckLevels(in.runDir, declared, scenes, &problems);
+  CheckLevelList(packs, &problems);
   for (const auto& [kind, name] : wanted)
     if (!declared.count({kind, name}))
       fail(std::string(ResKindName(kind)) + " '" + name + "' is looked up by the code but not declared");

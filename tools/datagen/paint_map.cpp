@@ -1,0 +1,368 @@
+#include "tools/datagen/paint_map.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "tools/datagen/file_util.h"
+#include "tools/datagen/image_recipes.h"
+#include "tools/datagen/paint.h"
+
+namespace datagen {
+
+namespace {
+
+constexpr int kCell = 64;
+// The pearl's frames: the pearl's centre; the game hangs the frame on
+// (32, 39), a little below it, where it rests.
+constexpr double kPearlX = 32.0, kPearlY = 31.0, kPearlR = 24.0;
+
+void Stop(cairo_pattern_t* p, double at, unsigned argb, double alpha = 1.0) {
+  cairo_pattern_add_color_stop_rgba(p, at, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                                    (argb & 0xFF) / 255.0, ((argb >> 24) & 0xFF) / 255.0 * alpha);
+}
+
+bool Finish(cairo_surface_t* surface, const std::string& outRoot, const std::string& file,
+            std::vector<std::string>* written, std::string* error) {
+  const bool ok = WritePng(JoinPath(outRoot, file), surface, error);
+  cairo_surface_destroy(surface);
+  if (ok) written->push_back(file);
+  return ok;
+}
+
+// The soft shadow the pearl casts on the sand below it.
+void DrawContactShadow(cairo_t* cr, double cx, double cy) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, 1.0, 0.3);
+  cairo_pattern_t* shade = cairo_pattern_create_radial(0, 0, 2, 0, 0, 24);
+  Stop(shade, 0, 0xFF021A2C, 0.6);
+  Stop(shade, 1, 0xFF021A2C, 0.0);
+  cairo_set_source(cr, shade);
+  cairo_arc(cr, 0, 0, 24, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(shade);
+  cairo_restore(cr);
+}
+
+// A little cup standing in front of the nest: bronze, silver or gold.
+void DrawCup(cairo_t* cr, double cx, double cy, int cup) {
+  const unsigned base[3] = {0xFFC9793A, 0xFFC8D2DC, 0xFFF2C23A};
+  const unsigned dark[3] = {0xFF6E3A14, 0xFF5F6C7A, 0xFF8F5E08};
+  const unsigned c = base[cup - 1], d = dark[cup - 1];
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  // Soft shadow on the sand.
+  cairo_save(cr);
+  cairo_scale(cr, 1.0, 0.35);
+  cairo_pattern_t* sh = cairo_pattern_create_radial(1, 34, 0, 1, 34, 11);
+  Stop(sh, 0, 0xFF000000, 0.45);
+  Stop(sh, 1, 0xFF000000, 0.0);
+  cairo_set_source(cr, sh);
+  cairo_arc(cr, 1, 34, 11, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(sh);
+  cairo_restore(cr);
+  cairo_pattern_t* metal = cairo_pattern_create_linear(-8, 0, 8, 0);
+  Stop(metal, 0, d);
+  Stop(metal, 0.35, Lighten(c, 0.55));
+  Stop(metal, 0.6, c);
+  Stop(metal, 1, d);
+  // Bowl, stem and foot.
+  cairo_move_to(cr, -8, -9);
+  cairo_line_to(cr, 8, -9);
+  cairo_curve_to(cr, 8, -1, 5, 3, 1.5, 4);
+  cairo_line_to(cr, 1.5, 7);
+  cairo_line_to(cr, 5, 10);
+  cairo_line_to(cr, -5, 10);
+  cairo_line_to(cr, -1.5, 7);
+  cairo_line_to(cr, -1.5, 4);
+  cairo_curve_to(cr, -5, 3, -8, -1, -8, -9);
+  cairo_close_path(cr);
+  cairo_set_source(cr, metal);
+  cairo_fill_preserve(cr);
+  SetColor(cr, d, 0.9);
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
+  // Handles.
+  cairo_set_line_width(cr, 1.6);
+  cairo_set_source(cr, metal);
+  cairo_arc(cr, -8, -5, 3, M_PI * 0.5, M_PI * 1.5);
+  cairo_stroke(cr);
+  cairo_arc(cr, 8, -5, 3, -M_PI * 0.5, M_PI * 0.5);
+  cairo_stroke(cr);
+  cairo_pattern_destroy(metal);
+  // Rim and a glint.
+  cairo_save(cr);
+  cairo_translate(cr, 0, -9);
+  cairo_scale(cr, 1.0, 0.3);
+  cairo_arc(cr, 0, 0, 8, 0, 2 * M_PI);
+  cairo_restore(cr);
+  SetColor(cr, Darken(c, 0.35));
+  cairo_fill(cr);
+  SetColor(cr, 0xFFFFFFFF, 0.85);
+  cairo_arc(cr, -3.5, -5, 1.4, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+bool PaintPearls(const RecipeLine& r, const std::string& outRoot, std::vector<std::string>* written,
+                 std::string* error) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kCell * 4, kCell);
+  cairo_t* cr = cairo_create(surface);
+  for (int f = 0; f < 4; ++f) {
+    const double ox = f * kCell;
+    cairo_save(cr);
+    cairo_rectangle(cr, ox, 0, kCell, kCell);
+    cairo_clip(cr);
+    // A faint glow in the water round it, so it reads on any background.
+    cairo_pattern_t* glow = cairo_pattern_create_radial(ox + kPearlX, kPearlY, 4, ox + kPearlX, kPearlY, 31);
+    Stop(glow, 0, 0xFFE8FBFF, 0.45);
+    Stop(glow, 1, 0xFFE8FBFF, 0.0);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+    DrawContactShadow(cr, ox + 32, kPearlY + kPearlR - 1);
+    DrawPearl(cr, ox + kPearlX, kPearlY, kPearlR);
+    if (f > 0) {
+      cairo_save(cr);
+      cairo_translate(cr, ox + 49, 44);
+      cairo_scale(cr, 1.3, 1.3);
+      DrawCup(cr, 0, 0, f);
+      cairo_restore(cr);
+    }
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  return Finish(surface, outRoot, r.args[0], written, error);
+}
+
+// Twelve frames of a ring of light about the pearl with sparkles turning on it.
+bool PaintRings(const RecipeLine& r, const std::string& outRoot, std::vector<std::string>* written,
+                std::string* error) {
+  constexpr int kFrames = 12;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kCell * kFrames, kCell);
+  cairo_t* cr = cairo_create(surface);
+  for (int f = 0; f < kFrames; ++f) {
+    const double cx = f * kCell + kPearlX, cy = kPearlY;
+    cairo_save(cr);
+    cairo_rectangle(cr, f * kCell, 0, kCell, kCell);
+    cairo_clip(cr);
+    const double pulse = 0.5 + 0.5 * std::cos(2 * M_PI * f / kFrames);
+    cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, kPearlR - 4, cx, cy, kPearlR + 8);
+    Stop(halo, 0, 0xFFFFF6C8, 0.0);
+    Stop(halo, 0.3, 0xFFFFF2B0, 0.75 + 0.2 * pulse);
+    Stop(halo, 0.55, 0xFFFFD76A, 0.5);
+    Stop(halo, 1, 0xFFFFC040, 0.0);
+    cairo_set_source(cr, halo);
+    cairo_arc(cr, cx, cy, kPearlR + 8, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(halo);
+    for (int s = 0; s < 4; ++s) {
+      const double a = 2 * M_PI * (s / 4.0 + static_cast<double>(f) / kFrames / 4.0);
+      const double sx = cx + std::cos(a) * (kPearlR + 1), sy = cy + std::sin(a) * (kPearlR + 1);
+      const double len = s % 2 ? 4.0 : 6.0;
+      cairo_pattern_t* spark = cairo_pattern_create_radial(sx, sy, 0, sx, sy, len);
+      Stop(spark, 0, 0xFFFFFFFF, 1.0);
+      Stop(spark, 1, 0xFFFFFFFF, 0.0);
+      cairo_set_source(cr, spark);
+      cairo_arc(cr, sx, sy, len, 0, 2 * M_PI);
+      cairo_fill(cr);
+      cairo_pattern_destroy(spark);
+      SetColor(cr, 0xFFFFFFFF, 0.9);
+      cairo_set_line_width(cr, 1.0);
+      cairo_move_to(cr, sx - len, sy);
+      cairo_line_to(cr, sx + len, sy);
+      cairo_move_to(cr, sx, sy - len);
+      cairo_line_to(cr, sx, sy + len);
+      cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  return Finish(surface, outRoot, r.args[0], written, error);
+}
+
+// One octopus frame about its hot spot (the middle of its lowest curl):
+// a rounded mantle with eyes, six arms waving with the phase.
+void DrawOctopus(cairo_t* cr, double hx, double hy, double phase) {
+  const unsigned skin = 0xFFE0607E, skinDark = 0xFF8E2846, skinLight = 0xFFFFA6B8;
+  // Shadow on the sea floor.
+  cairo_save(cr);
+  cairo_translate(cr, hx, hy);
+  cairo_scale(cr, 1.0, 0.22);
+  cairo_pattern_t* sh = cairo_pattern_create_radial(0, 0, 0, 0, 0, 62);
+  Stop(sh, 0, 0xFF011626, 0.5);
+  Stop(sh, 1, 0xFF011626, 0.0);
+  cairo_set_source(cr, sh);
+  cairo_arc(cr, 0, 0, 62, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(sh);
+  cairo_restore(cr);
+  const double bodyY = hy - 78;
+  // Arms: from under the mantle out to curled tips.
+  for (int arm = 0; arm < 6; ++arm) {
+    const double side = arm < 3 ? -1.0 : 1.0;
+    const int k = arm < 3 ? arm : arm - 3;
+    const double wave = std::sin(phase + arm * 1.1) * 6.0;
+    const double rootX = hx + side * (6 + k * 9), rootY = bodyY + 26;
+    const double tipX = hx + side * (26 + k * 17 + wave * 0.6), tipY = hy - 8 + k * 3 + wave * 0.4;
+    cairo_move_to(cr, rootX - side * 6, rootY);
+    cairo_curve_to(cr, rootX + side * (4 + wave), rootY + 24, tipX - side * 14, tipY - 2, tipX, tipY);
+    cairo_curve_to(cr, tipX + side * 8, tipY + 1, tipX + side * 9, tipY - 9, tipX + side * 3, tipY - 10);
+    cairo_curve_to(cr, tipX + side * 5, tipY - 4, tipX - side * 2, tipY - 4, tipX - side * 4, tipY - 7);
+    cairo_curve_to(cr, tipX - side * 16, tipY - 9, rootX + side * (12 + wave), rootY + 14, rootX + side * 6, rootY);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, rootY, 0, tipY + 4);
+    Stop(g, 0, skin);
+    Stop(g, 1, Darken(skin, 0.25));
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetColor(cr, skinDark, 0.7);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    // Suckers along the underside.
+    for (int s = 1; s <= 3; ++s) {
+      const double t = s / 4.0;
+      const double sx = rootX + (tipX - rootX) * t, sy = rootY + 16 * std::sin(t * M_PI) + (tipY - rootY) * t;
+      SetColor(cr, skinLight, 0.9);
+      cairo_arc(cr, sx, sy + 3, 2.2 - t, 0, 2 * M_PI);
+      cairo_fill(cr);
+    }
+  }
+  // Mantle: a soft dome, lit from above.
+  const double breathe = 1.0 + 0.03 * std::sin(phase);
+  cairo_save(cr);
+  cairo_translate(cr, hx, bodyY);
+  cairo_scale(cr, breathe, 1.0 / breathe);
+  cairo_move_to(cr, -34, 22);
+  cairo_curve_to(cr, -44, -8, -26, -46, 0, -46);
+  cairo_curve_to(cr, 26, -46, 44, -8, 34, 22);
+  cairo_curve_to(cr, 20, 32, -20, 32, -34, 22);
+  cairo_close_path(cr);
+  cairo_pattern_t* body = cairo_pattern_create_radial(-10, -30, 4, 0, -6, 52);
+  Stop(body, 0, skinLight);
+  Stop(body, 0.45, skin);
+  Stop(body, 1, skinDark);
+  cairo_set_source(cr, body);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(body);
+  SetColor(cr, skinDark, 0.8);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  // Spots.
+  const double spots[][3] = {{-16, -28, 3.5}, {12, -34, 2.8}, {22, -16, 3.0}, {-24, -10, 2.4}, {2, -40, 2.0}};
+  for (const auto& s : spots) {
+    SetColor(cr, skinDark, 0.35);
+    cairo_arc(cr, s[0], s[1], s[2], 0, 2 * M_PI);
+    cairo_fill(cr);
+  }
+  // Gloss from the light above.
+  cairo_pattern_t* gloss = cairo_pattern_create_radial(-12, -34, 0, -12, -34, 16);
+  Stop(gloss, 0, 0xFFFFFFFF, 0.7);
+  Stop(gloss, 1, 0xFFFFFFFF, 0.0);
+  cairo_set_source(cr, gloss);
+  cairo_arc(cr, -12, -34, 16, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(gloss);
+  // Eyes that blink once in the loop.
+  const bool blink = std::fmod(phase, 2 * M_PI) > 5.6;
+  for (int side : {-1, 1}) {
+    const double ex = side * 14, ey = 2;
+    SetColor(cr, 0xFFFFFFFF);
+    cairo_save(cr);
+    cairo_translate(cr, ex, ey);
+    cairo_scale(cr, 1.0, blink ? 0.15 : 1.15);
+    cairo_arc(cr, 0, 0, 8.5, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_fill_preserve(cr);
+    SetColor(cr, skinDark, 0.9);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    if (blink) continue;
+    SetColor(cr, 0xFF1A1030);
+    cairo_arc(cr, ex + side * 1.5, ey + 2, 4.6, 0, 2 * M_PI);
+    cairo_fill(cr);
+    SetColor(cr, 0xFFFFFFFF);
+    cairo_arc(cr, ex + side * 1.5 - 1.6, ey + 0.2, 1.7, 0, 2 * M_PI);
+    cairo_fill(cr);
+  }
+  // A smile.
+  SetColor(cr, skinDark);
+  cairo_set_line_width(cr, 2.0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_arc(cr, 0, 12, 6, 0.2 * M_PI, 0.8 * M_PI);
+  cairo_stroke(cr);
+  // Cheeks.
+  for (int side : {-1, 1}) {
+    SetColor(cr, 0xFFFF8FA8, 0.55);
+    cairo_arc(cr, side * 23, 14, 4, 0, 2 * M_PI);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+// map_octopus VAF-FILE PAGE-PREFIX FRAMES W H  hotx= hoty= fps= columns=
+bool PaintOctopus(const RecipeLine& r, const std::string& outRoot, std::vector<std::string>* written,
+                  std::string* error) {
+  const int frames = r.args.size() >= 5 ? std::atoi(r.args[2].c_str()) : 0;
+  const int w = r.args.size() >= 5 ? std::atoi(r.args[3].c_str()) : 0;
+  const int h = r.args.size() >= 5 ? std::atoi(r.args[4].c_str()) : 0;
+  if (frames < 1 || frames > 32 || w <= 0 || h <= 0 || w > 512 || h > 512) {
+    *error = r.Where() + ": bad size or frame count";
+    return false;
+  }
+  const int hx = static_cast<int>(r.Num("hotx", w / 2.0)), hy = static_cast<int>(r.Num("hoty", h - 10.0));
+  const int columns = std::max(1, std::min(frames, static_cast<int>(r.Num("columns", 4))));
+  const int rows = (frames + columns - 1) / columns;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * columns, h * rows);
+  cairo_t* cr = cairo_create(surface);
+  for (int f = 0; f < frames; ++f) {
+    const double ox = (f % columns) * w, oy = (f / columns) * h;
+    cairo_save(cr);
+    cairo_rectangle(cr, ox, oy, w, h);
+    cairo_clip(cr);
+    DrawOctopus(cr, ox + hx, oy + hy, 2 * M_PI * f / frames);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  const std::string& prefix = r.args[1];
+  std::string pagePath = "image/" + prefix + "0.png";
+  for (char& c : pagePath)
+    if (c == '\\') c = '/';
+  if (!Finish(surface, outRoot, pagePath, written, error)) return false;
+  char line[160];
+  std::snprintf(line, sizeof line, "ANIMATION {\n  TEXTURE = \"%s\"\n  HOTSPOT = %d, %d\n", prefix.c_str(), hx, hy);
+  std::string text = line;
+  std::snprintf(line, sizeof line, "  FRAMES = %d  FPS = %g  MODE = LOOP\n", frames, r.Num("fps", 10));
+  text += line;
+  for (int f = 0; f < frames; ++f) {
+    std::snprintf(line, sizeof line, "  RECT = 0, 0, 0, %d, %d, %d, %d\n", (f % columns) * w, (f / columns) * h, w, h);
+    text += line;
+  }
+  text += "}\n";
+  if (!WriteWholeFile(JoinPath(outRoot, r.args[0]), text.data(), text.size())) {
+    *error = "cannot write " + r.args[0];
+    return false;
+  }
+  written->push_back(r.args[0]);
+  return true;
+}
+
+}  // namespace
+
+bool PaintMapRecipe(const RecipeLine& r, const std::string& outRoot, std::vector<std::string>* written,
+                    std::string* error, bool* handled) {
+  const std::string& v = r.verb;
+  *handled = v == "map_pearls" || v == "map_rings" || v == "map_octopus";
+  if (!*handled) return true;
+  if (v == "map_pearls") return PaintPearls(r, outRoot, written, error);
+  if (v == "map_rings") return PaintRings(r, outRoot, written, error);
+  return PaintOctopus(r, outRoot, written, error);
+}
+
+}  // namespace datagen
