@@ -252,9 +252,15 @@ TEST_F(MapScreen, GrowsOnePearlEveryFourthFramePerReachedLevel) {
       float projected;
       ProjectDepth(0, map.levels[static_cast<size_t>(p->levelIndex)].pearlY, &projected);
       EXPECT_FLOAT_EQ(p->scale, projected * (p->levelIndex == c.big ? 1.5f : 0.7f));
-      if (p->levelIndex == 1 && c.reached > 1) EXPECT_EQ(p->cupFrame, 2);
-      if (p->levelIndex == 2 && c.reached > 2) EXPECT_EQ(p->cupFrame, 3);
-      if (p->levelIndex == c.big) EXPECT_EQ(p->cupFrame, 0);
+      if (p->levelIndex == 1 && c.reached > 1) {
+        EXPECT_EQ(p->cupFrame, 2);
+      }
+      if (p->levelIndex == 2 && c.reached > 2) {
+        EXPECT_EQ(p->cupFrame, 3);
+      }
+      if (p->levelIndex == c.big) {
+        EXPECT_EQ(p->cupFrame, 0);
+      }
     }
     std::sort(got.begin(), got.end());  // the scene keeps them by depth
     EXPECT_EQ(got, c.indices);
@@ -372,7 +378,7 @@ TEST_F(MapScreen, PlayLeavesForAComicOnceThenForTheGame) {
       ClickBar(MAPGUI_PLAY);
       ASSERT_EQ(map.state, MAP_TOGAME);
       ASSERT_EQ(g_handoffs.size(), 1u);
-      char name[8];
+      char name[16];
       std::snprintf(name, sizeof name, "lv%02d", c.current + 1);
       EXPECT_EQ(g_handoffs[0].second, name);
       RunUntil([&] { return !owner.Shown(&map); });

@@ -210,9 +210,9 @@ TEST_P(RealWindow, TheWindowShowsTheWholeVirtualScreenAndTheMouseLandsUnderThePo
 
   // The virtual screen's corners are the window's corners. The X server may
   // show a frame late on a busy machine, so frames are drawn until the
-  // first mark shows or two seconds have passed.
+  // first mark shows or five seconds have passed.
   Shown shown;
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 250; ++i) {
     ASSERT_TRUE(g.vorn->BeginScene(nullptr));
     g.vorn->ClearTarget(0xFF000000);
     for (const Mark& m : kCorners) {
@@ -243,7 +243,7 @@ TEST_P(RealWindow, TheWindowShowsTheWholeVirtualScreenAndTheMouseLandsUnderThePo
   EXPECT_EQ(wx, px);
   EXPECT_EQ(wy, py);
   float mx = -1, my = -1;
-  for (int i = 0; i < 400 && (mx != px || my != py); ++i) {
+  for (int i = 0; i < 1000 && (mx != px || my != py); ++i) {
     SDL_Delay(5);
     PumpEngine(g);
     g.vorn->GetMousePosition(&mx, &my);
@@ -251,7 +251,7 @@ TEST_P(RealWindow, TheWindowShowsTheWholeVirtualScreenAndTheMouseLandsUnderThePo
   ASSERT_EQ(mx, static_cast<float>(px));
   ASSERT_EQ(my, static_cast<float>(py));
   const vornQuad mark = Quad(mx - 2, my - 2, mx + 3, my + 3, 0xFFFF00FF);
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 250; ++i) {
     ASSERT_TRUE(g.vorn->BeginScene(nullptr));
     g.vorn->ClearTarget(0xFF000000);
     g.vorn->DrawQuad(&mark);

@@ -471,6 +471,9 @@ void CheckLevels(const std::string& runDir, const std::set<std::pair<int, std::s
     if (quota <= playable)
       fail("its BALL quotas (" + std::to_string(quota) + ") do not exceed its " + std::to_string(playable) +
            " playable cells");
+  }
+}
+
 // "level_list.txt", read with the map's own reader: the list ends with a line
 // break, holds 1 to 80 blocks that each close, and every level names a game
 // mode, a file and a pearl whose bubble (170 rows above) stays on the screen
