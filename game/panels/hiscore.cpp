@@ -1,0 +1,153 @@
+#include "game/panels/hiscore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/draw/bitmap_font.h"
+#include "engine/draw/sprite.h"
+#include "engine/res/res_mgr.h"
+#include "game/app/app_globals.h"
+#include "game/gui/button.h"
+#include "game/profile/profile_files.h"
+
+namespace {
+
+constexpr float kPageX[kHiScorePages] = {-280, -200, -120, -40, 40, 120, 200, 280};
+const char* const kPageLabels[kHiScorePages] = {"1-10", "11-20", "21-30", "31-40", "41-50", "51-60", "61-70", "71-80"};
+constexpr float kMaxSeconds = 359999.0f;
+
+const char* Text(const char* key) { return g_resMgr ? g_resMgr->GetText(key) : ""; }
+
+int WholeSeconds(float seconds) {
+  if (!std::isfinite(seconds)) return 0;
+  return static_cast<int>(std::clamp(seconds, 0.0f, kMaxSeconds));
+}
+
+// A name from a record, terminated whatever the record holds.
+void CopyName(char (&out)[kNameSize], const char* name) {
+  std::memcpy(out, name, kNameSize);
+  out[kNameSize - 1] = '\0';
+}
+
+}  // namespace
+
+void FormatRecordTime(char* out, int size, float seconds) {
+  const int s = WholeSeconds(seconds);
+  std::snprintf(out, static_cast<size_t>(size), "%02d:%02d", s / 60, s % 60);
+}
+
+cHiScore::cHiScore() {
+  font = g_resMgr ? g_resMgr->GetFont("sevilla_decor") : nullptr;
+  board = CopyPanelBoard("guiResult");
+  close = new Button;
+  for (Button*& b : pageButtons) {
+    b = new Button;
+    b->SetKind(BUTTON_HSEL);
+  }
+}
+
+cHiScore::~cHiScore() {
+  for (Button* b : pageButtons) delete b;
+  delete close;
+  delete board;
+}
+
+void cHiScore::Open() {
+  state = 1;
+  anim.Restart();
+}
+
+bool cHiScore::Update(float dt) {
+  close->Update(dt);
+  for (Button* b : pageButtons) b->Update(dt);
+  switch (state) {
+    case 1:
+      if (anim.StepOpen(dt)) state = 2;
+      break;
+    case 2:
+      if (close->WasClicked()) {
+        state = 3;
+        break;
+      }
+      for (int p = 0; p < kHiScorePages; ++p) {
+        if (pageButtons[p]->WasClicked()) {
+          page = p;
+          break;
+        }
+      }
+      break;
+    case 3:
+      if (anim.StepClose(dt)) state = 4;
+      break;
+    default: break;
+  }
+  return false;
+}
+
+bool cHiScore::Render() {
+  const float sx = anim.scaleX, sy = anim.scaleY;
+  if (sx <= 0.0f && sy <= 0.0f) {
+    close->SetScale(0.0f);  // nothing drawn, nothing to hit
+    for (Button* b : pageButtons) b->SetScale(0.0f);
+    return false;
+  }
+  anim.DrawBoard(board);
+  auto place = [&](Button* b, float a, float c) {
+    b->SetPosition(anim.OffsetX(a), anim.OffsetY(c));
+    b->SetScale(sx);
+    b->Render(1.0f);
+  };
+  place(close, 0, 202);
+  for (int p = 0; p < kHiScorePages; ++p) place(pageButtons[p], kPageX[p], 155);
+  if (!font) return false;
+  font->lineSpacing = 1.0f;
+  font->SetColor(0xFFFFFFFFu);
+  font->scale = 1.5f * sx;
+  font->DrawText(anim.OffsetX(0), anim.OffsetY(-129), VORN_ALIGN_CENTER, Text("HiScores"));
+
+  font->SetColor(0xFFFF0000u);
+  font->scale = 1.0f * sx;
+  for (int p = 0; p < kHiScorePages; ++p)
+    font->DrawText(anim.OffsetX(kPageX[p]), anim.OffsetY(134), VORN_ALIGN_CENTER, kPageLabels[p]);
+
+  font->SetColor(0xFFFFFF00u);
+  font->scale = 0.55f * sx;
+  const float head = anim.OffsetY(-84);
+  font->DrawText(anim.OffsetX(-315), head, VORN_ALIGN_LEFT, Text("HiScores_Level"));
+  font->DrawText(anim.OffsetX(-245), head, VORN_ALIGN_LEFT, Text("HiScores_YourTime"));
+  font->DrawText(anim.OffsetX(-195), head, VORN_ALIGN_LEFT, Text("HiScores_YourScore"));
+  font->DrawText(anim.OffsetX(-140), head, VORN_ALIGN_LEFT, Text("HiScores_BestTime"));
+  font->DrawText(anim.OffsetX(90), head, VORN_ALIGN_LEFT, Text("HiScores_BestScore"));
+
+  font->scale = 0.6f * sx;
+  const int shown = std::clamp(static_cast<int>(page), 0, kHiScorePages - 1);
+  char cell[160];
+  char name[kNameSize];
+  for (int i = 0; i < kHiScoreRows; ++i) {
+    const int level = 10 * shown + i;
+    const float y = anim.OffsetY(20.0f * i - 64.0f);
+    const float x = anim.x;
+    font->DrawTextF(x - 315.0f * sx, y, VORN_ALIGN_LEFT, "%d.", level + 1);
+    if (g_profile.bestTime[level] > 0.0f)  // never won: 0 (a NaN reads the same)
+      FormatRecordTime(cell, sizeof cell, g_profile.bestTime[level]);
+    else
+      std::snprintf(cell, sizeof cell, "--:--");
+    font->DrawText(x - 245.0f, y, VORN_ALIGN_LEFT, cell);
+    if (g_profile.bestScore[level] != 0)
+      std::snprintf(cell, sizeof cell, "%d", g_profile.bestScore[level]);
+    else
+      std::snprintf(cell, sizeof cell, "--");
+    font->DrawText(x - 195.0f, y, VORN_ALIGN_LEFT, cell);
+    char best[16];
+    FormatRecordTime(best, sizeof best, g_saveTable.bestTime[level]);
+    CopyName(name, g_saveTable.bestTimeName[level]);
+    std::snprintf(cell, sizeof cell, "%s - %s", best, name);
+    font->DrawText(x - 140.0f, y, VORN_ALIGN_LEFT, cell);
+    CopyName(name, g_saveTable.bestScoreName[level]);
+    std::snprintf(cell, sizeof cell, "%d - %s", g_saveTable.bestScore[level], name);
+    font->DrawText(x + 90.0f, y, VORN_ALIGN_LEFT, cell);
+  }
+  return false;
+}

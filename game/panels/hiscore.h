@@ -1,0 +1,41 @@
+// The hiscore panel the achievements panel opens: eight pages of ten levels
+// with the player's best time and score and the best of all players with
+// their holders. It opens again on the page it was closed on.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/c_vorn.h"
+#include "game/panels/panel_anim.h"
+
+class Button;
+class vornBitmapFont;
+class vornSprite;
+
+constexpr int kHiScorePages = 8;
+constexpr int kHiScoreRows = 10;
+
+class cHiScore : public vornBasic {
+ public:
+  cHiScore();
+  ~cHiScore() override;
+  cHiScore(const cHiScore&) = delete;
+  cHiScore& operator=(const cHiScore&) = delete;
+
+  void Open();
+  bool Update(float dt);
+  bool Render();
+  bool IsClosed() const { return state == 4; }
+
+  vornBitmapFont* font = nullptr;
+  vornSprite* board = nullptr;
+  Button* close = nullptr;
+  Button* pageButtons[kHiScorePages] = {};
+  PanelAnim anim;
+  int32_t state = 0;  // 0 idle, 1 opening, 2 shown, 3 closing, 4 closed
+  int32_t page = 0;
+};
+
+// A best time from the records as "mm:ss" of its whole seconds; times out of
+// range (or not numbers) are held to 0 .. 99:59:59 first.
+void FormatRecordTime(char* out, int size, float seconds);
