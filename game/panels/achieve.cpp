@@ -60,6 +60,31 @@ void CopyName(char (&out)[kNameSize], const char* name) {
 
 }  // namespace
 
+void BuildTop10(Top10Line (&out)[10]) {
+  char player[kNameSize];
+  CopyName(player, g_profile.name);
+  bool placed = false;
+  for (int n = 1; n <= 9; ++n) {
+    Top10Line& l = out[n - 1];
+    l.place = n;
+    CopyName(l.name, g_saveTable.top10Name[n - 1]);
+    l.score = g_saveTable.top10Score[n - 1];
+    l.player = std::strcmp(l.name, player) == 0;
+    placed = placed || l.player;
+  }
+  Top10Line& last = out[9];
+  last.place = 10;
+  if (placed) {
+    CopyName(last.name, g_saveTable.top10Name[9]);
+    last.score = g_saveTable.top10Score[9];
+    last.player = false;
+  } else {
+    std::memcpy(last.name, player, sizeof last.name);
+    last.score = g_profile.totalScore;
+    last.player = true;
+  }
+}
+
 cAchieve::cAchieve() {
   font = g_resMgr ? g_resMgr->GetFont("sevilla_decor") : nullptr;
   board = CopyPanelBoard("guiAchieve");
@@ -157,29 +182,15 @@ bool cAchieve::Update(float dt) {
 }
 
 void cAchieve::RenderTop10(float sx) {
-  char player[kNameSize], name[kNameSize];
-  CopyName(player, g_profile.name);
+  Top10Line lines[10];
+  BuildTop10(lines);
   font->scale = 0.8f * sx;
-  bool placed = false;
-  for (int n = 1; n <= 9; ++n) {
-    CopyName(name, g_saveTable.top10Name[n - 1]);
-    const bool mine = std::strcmp(name, player) == 0;
-    placed = placed || mine;
-    const float row = anim.OffsetY(25.0f * n - 275.0f);
-    font->SetColor(mine ? kPlayer : kWhite);
-    font->DrawTextF(anim.OffsetX(-450), row, VORN_ALIGN_LEFT, "%d. %s", n, name);
-    font->DrawTextF(anim.OffsetX(-140), row, VORN_ALIGN_CENTER, "%d", g_saveTable.top10Score[n - 1]);
-  }
-  const float row = anim.OffsetY(-25);
-  if (placed) {
-    CopyName(name, g_saveTable.top10Name[9]);
-    font->SetColor(kWhite);
-    font->DrawTextF(anim.OffsetX(-450), row, VORN_ALIGN_LEFT, "%d. %s", 10, name);
-    font->DrawTextF(anim.OffsetX(-140), row, VORN_ALIGN_CENTER, "%d", g_saveTable.top10Score[9]);
-  } else {
-    font->SetColor(kPlayer);
-    font->DrawTextF(anim.OffsetX(-450), row, VORN_ALIGN_LEFT, "%d. %s", 10, player);
-    font->DrawTextF(anim.OffsetX(-140), row, VORN_ALIGN_CENTER, "%d", g_profile.totalScore);
+  for (const Top10Line& l : lines) {
+    // Places 1 to 9 from -250 down to -50; the tenth line at -25.
+    const float row = anim.OffsetY(l.place < 10 ? 25.0f * l.place - 275.0f : -25.0f);
+    font->SetColor(l.player ? kPlayer : kWhite);
+    font->DrawTextF(anim.OffsetX(-450), row, VORN_ALIGN_LEFT, "%d. %s", l.place, l.name);
+    font->DrawTextF(anim.OffsetX(-140), row, VORN_ALIGN_CENTER, "%d", l.score);
   }
 }
 

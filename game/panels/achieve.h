@@ -8,12 +8,24 @@
 
 #include "engine/core/c_vorn.h"
 #include "game/panels/panel_anim.h"
+#include "game/profile/user_profile.h"
 
 class Button;
 class cHiScore;
 class vornBitmapFont;
 class vornParticleSystem;
 class vornSprite;
+
+// One line of the Top10 as the panel shows it: places 1 to 9 of the table,
+// then place 10 of the table when the player is among them, else the
+// player's own line as number 10. Names are compared exactly.
+struct Top10Line {
+  int place;
+  char name[kNameSize];
+  int32_t score;
+  bool player;  // drawn highlighted
+};
+void BuildTop10(Top10Line (&out)[10]);
 
 class cAchieve : public vornBasic {
  public:

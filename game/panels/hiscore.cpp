@@ -38,6 +38,25 @@ void FormatRecordTime(char* out, int size, float seconds) {
   std::snprintf(out, static_cast<size_t>(size), "%02d:%02d", s / 60, s % 60);
 }
 
+void BuildHiScoreLine(int level, HiScoreLine* out) {
+  const int L = std::clamp(level, 0, kLevelCount - 1);
+  std::snprintf(out->number, sizeof out->number, "%d.", L + 1);
+  if (g_profile.bestTime[L] > 0.0f)  // never won: 0 (a NaN reads the same)
+    FormatRecordTime(out->yourTime, sizeof out->yourTime, g_profile.bestTime[L]);
+  else
+    std::snprintf(out->yourTime, sizeof out->yourTime, "--:--");
+  if (g_profile.bestScore[L] != 0)
+    std::snprintf(out->yourScore, sizeof out->yourScore, "%d", g_profile.bestScore[L]);
+  else
+    std::snprintf(out->yourScore, sizeof out->yourScore, "--");
+  char time[16], name[kNameSize];
+  FormatRecordTime(time, sizeof time, g_saveTable.bestTime[L]);
+  CopyName(name, g_saveTable.bestTimeName[L]);
+  std::snprintf(out->bestTime, sizeof out->bestTime, "%s - %s", time, name);
+  CopyName(name, g_saveTable.bestScoreName[L]);
+  std::snprintf(out->bestScore, sizeof out->bestScore, "%d - %s", g_saveTable.bestScore[L], name);
+}
+
 cHiScore::cHiScore() {
   font = g_resMgr ? g_resMgr->GetFont("sevilla_decor") : nullptr;
   board = CopyPanelBoard("guiResult");
@@ -123,31 +142,16 @@ bool cHiScore::Render() {
 
   font->scale = 0.6f * sx;
   const int shown = std::clamp(static_cast<int>(page), 0, kHiScorePages - 1);
-  char cell[160];
-  char name[kNameSize];
+  HiScoreLine line;
   for (int i = 0; i < kHiScoreRows; ++i) {
-    const int level = 10 * shown + i;
+    BuildHiScoreLine(10 * shown + i, &line);
     const float y = anim.OffsetY(20.0f * i - 64.0f);
     const float x = anim.x;
-    font->DrawTextF(x - 315.0f * sx, y, VORN_ALIGN_LEFT, "%d.", level + 1);
-    if (g_profile.bestTime[level] > 0.0f)  // never won: 0 (a NaN reads the same)
-      FormatRecordTime(cell, sizeof cell, g_profile.bestTime[level]);
-    else
-      std::snprintf(cell, sizeof cell, "--:--");
-    font->DrawText(x - 245.0f, y, VORN_ALIGN_LEFT, cell);
-    if (g_profile.bestScore[level] != 0)
-      std::snprintf(cell, sizeof cell, "%d", g_profile.bestScore[level]);
-    else
-      std::snprintf(cell, sizeof cell, "--");
-    font->DrawText(x - 195.0f, y, VORN_ALIGN_LEFT, cell);
-    char best[16];
-    FormatRecordTime(best, sizeof best, g_saveTable.bestTime[level]);
-    CopyName(name, g_saveTable.bestTimeName[level]);
-    std::snprintf(cell, sizeof cell, "%s - %s", best, name);
-    font->DrawText(x - 140.0f, y, VORN_ALIGN_LEFT, cell);
-    CopyName(name, g_saveTable.bestScoreName[level]);
-    std::snprintf(cell, sizeof cell, "%d - %s", g_saveTable.bestScore[level], name);
-    font->DrawText(x + 90.0f, y, VORN_ALIGN_LEFT, cell);
+    font->DrawText(x - 315.0f * sx, y, VORN_ALIGN_LEFT, line.number);
+    font->DrawText(x - 245.0f, y, VORN_ALIGN_LEFT, line.yourTime);
+    font->DrawText(x - 195.0f, y, VORN_ALIGN_LEFT, line.yourScore);
+    font->DrawText(x - 140.0f, y, VORN_ALIGN_LEFT, line.bestTime);
+    font->DrawText(x + 90.0f, y, VORN_ALIGN_LEFT, line.bestScore);
   }
   return false;
 }

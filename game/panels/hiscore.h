@@ -7,6 +7,7 @@
 
 #include "engine/core/c_vorn.h"
 #include "game/panels/panel_anim.h"
+#include "game/profile/user_profile.h"
 
 class Button;
 class vornBitmapFont;
@@ -35,6 +36,18 @@ class cHiScore : public vornBasic {
   int32_t state = 0;  // 0 idle, 1 opening, 2 shown, 3 closing, 4 closed
   int32_t page = 0;
 };
+
+// The cells of one level's row: its number, the player's best time and
+// score ("--:--" and "--" when never won), the best time and best score of
+// all players with their holders.
+struct HiScoreLine {
+  char number[8];
+  char yourTime[16];
+  char yourScore[16];
+  char bestTime[24 + kNameSize];
+  char bestScore[24 + kNameSize];
+};
+void BuildHiScoreLine(int level, HiScoreLine* out);
 
 // A best time from the records as "mm:ss" of its whole seconds; times out of
 // range (or not numbers) are held to 0 .. 99:59:59 first.

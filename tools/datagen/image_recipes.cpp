@@ -14,6 +14,7 @@
 #include "tools/datagen/paint_characters.h"
 #include "tools/datagen/paint_kit_a.h"
 #include "tools/datagen/paint_kit_b.h"
+#include "tools/datagen/paint_comics.h"
 
 namespace datagen {
 
@@ -213,6 +214,7 @@ bool DrawImageRecipes(const std::vector<RecipeLine>& recipes, const std::string&
     } else if (v == "fx") {
       known = DrawFxRecipe(cr, w, h, r);
     } else if (DrawKitBImage(cr, r, w, h)) {
+    } else if (DrawComicImage(cr, r, w, h)) {
     } else {
       known = DrawKitShape(cr, r, w, h);
     }
