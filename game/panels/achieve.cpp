@@ -229,10 +229,12 @@ bool cAchieve::Render() {
       const AnimalRow& r = kAnimalRows[a];
       medals[4 * a]->DrawTransformed(anim.OffsetX(0), anim.OffsetY(r.row), 0.0f, kMedalScale * sx, kMedalScale * sy);
       if (!rows[ROW_DOLPHIN + a]) continue;
-      font->DrawText(anim.OffsetX(120), anim.OffsetY(r.row), VORN_ALIGN_LEFT, Text(r.desc));
+      // Up to the board's right edge.
+      DrawTextWithin(font, anim.OffsetX(120), anim.OffsetY(r.row), VORN_ALIGN_LEFT, Text(r.desc), 320.0f * sx);
       const int level = levels[a];
       if (level < 0 || level > 3) continue;  // only the description
-      font->DrawText(anim.OffsetX(120), anim.OffsetY(r.row + 50), VORN_ALIGN_LEFT, Text(r.goals[level]));
+      DrawTextWithin(font, anim.OffsetX(120), anim.OffsetY(r.row + 50), VORN_ALIGN_LEFT, Text(r.goals[level]),
+                     320.0f * sx);
       if (level > 0)
         medals[4 * a + level]->DrawTransformed(anim.OffsetX(0), anim.OffsetY(r.row), 0.0f, kMedalScale * sx,
                                                kMedalScale * sy);

@@ -33,6 +33,15 @@ void CopyName(char (&out)[kNameSize], const char* name) {
 
 }  // namespace
 
+void DrawTextWithin(vornBitmapFont* font, float x, float y, int alignment, const char* text, float maxWidth) {
+  if (!font || !text) return;
+  const float scale = font->scale;
+  const float width = font->GetTextWidth(text, false);
+  if (width > maxWidth && maxWidth > 0.0f) font->scale = scale * maxWidth / width;
+  font->DrawText(x, y, alignment, text);
+  font->scale = scale;
+}
+
 void FormatRecordTime(char* out, int size, float seconds) {
   const int s = WholeSeconds(seconds);
   std::snprintf(out, static_cast<size_t>(size), "%02d:%02d", s / 60, s % 60);
@@ -129,7 +138,7 @@ bool cHiScore::Render() {
   font->SetColor(0xFFFF0000u);
   font->scale = 1.0f * sx;
   for (int p = 0; p < kHiScorePages; ++p)
-    font->DrawText(anim.OffsetX(kPageX[p]), anim.OffsetY(134), VORN_ALIGN_CENTER, kPageLabels[p]);
+    DrawTextWithin(font, anim.OffsetX(kPageX[p]), anim.OffsetY(134), VORN_ALIGN_CENTER, kPageLabels[p], 72.0f * sx);
 
   font->SetColor(0xFFFFFF00u);
   font->scale = 0.55f * sx;
@@ -148,8 +157,9 @@ bool cHiScore::Render() {
     const float y = anim.OffsetY(20.0f * i - 64.0f);
     const float x = anim.x;
     font->DrawText(x - 315.0f * sx, y, VORN_ALIGN_LEFT, line.number);
-    font->DrawText(x - 245.0f, y, VORN_ALIGN_LEFT, line.yourTime);
-    font->DrawText(x - 195.0f, y, VORN_ALIGN_LEFT, line.yourScore);
+    // The player's two cells are 50 and 55 px wide.
+    DrawTextWithin(font, x - 245.0f, y, VORN_ALIGN_LEFT, line.yourTime, 46.0f);
+    DrawTextWithin(font, x - 195.0f, y, VORN_ALIGN_LEFT, line.yourScore, 51.0f);
     font->DrawText(x - 140.0f, y, VORN_ALIGN_LEFT, line.bestTime);
     font->DrawText(x + 90.0f, y, VORN_ALIGN_LEFT, line.bestScore);
   }

@@ -49,6 +49,10 @@ struct HiScoreLine {
 };
 void BuildHiScoreLine(int level, HiScoreLine* out);
 
+// Draws the text at the font's scale, or smaller when it would be wider than
+// maxWidth (narrow cells and tabs); the font's scale is left as it was.
+void DrawTextWithin(vornBitmapFont* font, float x, float y, int alignment, const char* text, float maxWidth);
+
 // A best time from the records as "mm:ss" of its whole seconds; times out of
 // range (or not numbers) are held to 0 .. 99:59:59 first.
 void FormatRecordTime(char* out, int size, float seconds);

@@ -335,8 +335,8 @@ void DrawPanel(cairo_t* cr, const Panel& p) {
 
 // A caption box under the text the screen prints (centred on cx, from top).
 void DrawCaptionBox(cairo_t* cr, const Caption& c) {
-  const double lineH = 27, h = c.lines * lineH + 14;
-  const double x = c.cx - c.w / 2, y = std::max(6.0, c.top - 6);
+  const double lineH = 20, h = c.lines * lineH + 16;
+  const double x = c.cx - c.w / 2, y = std::max(6.0, c.top - 3);
   RoundedRect(cr, x + 3, y + 4, c.w, h, 12);
   SetColor(cr, 0xFF000814, 0.3);
   cairo_fill(cr);
@@ -370,7 +370,7 @@ Page PageFor(const std::string& name) {
          {{HEROINE_WAVE, 560, 230, 0.95, 0}, {CRAB_CHEER, 340, 440, 0.75, 0}, {SHELL, 150, 450, 1, 0}, {BUBBLES, 90, 430, 1, 0}}},
     };
     p.captions = {{244, 3, 300, 2}, {574, 3, 300, 2}, {947, 34, 150, 2},
-                  {242, 410, 170, 2}, {596, 580, 300, 2}, {726, 280, 300, 2}};
+                  {242, 410, 200, 2}, {596, 580, 300, 2}, {726, 280, 300, 2}};
   } else if (name == "intro2") {
     p.panels = {
         {0, 0, 446, 396, "grotto", 51, 0.1, {{OYSTER, 110, 330, 1.3, 0}, {HEROINE, 330, 270, 0.8, 0.1},
@@ -412,7 +412,7 @@ Page PageFor(const std::string& name) {
   } else if (name == "final1") {
     p.panels = {
         {0, 0, 402, 396, "reef", 91, 0,
-         {{PEARL_GLOW, 200, 110, 1.5, 0}, {HEROINE, 110, 330, 0.6, 0}, {CRAB_CHEER, 300, 360, 0.5, 0}}},
+         {{PEARL_GLOW, 200, 110, 1.5, 0}, {HEROINE_WAVE, 335, 325, 0.5, 0}, {CRAB_CHEER, 90, 360, 0.5, 0}}},
         {402, 0, 622, 396, "reef", 92, 0,
          {{PEARL_GLOW, 150, 260, 1, 0}, {PEARL_GLOW, 300, 230, 1.2, 0}, {PEARL_GLOW, 460, 270, 1, 0},
           {SPARKLE, 380, 180, 1, 0}}},
@@ -420,7 +420,7 @@ Page PageFor(const std::string& name) {
          {{HEROINE_WAVE, 160, 230, 0.85, 0}, {CRAB_CHEER, 290, 300, 0.6, 0}, {BUBBLES, 60, 330, 0.8, 0}}},
         {402, 396, 622, 372, "grotto", 94, 0.45, {{PEARL_GLOW, 420, 250, 1.1, 0}, {HEROINE, 160, 220, 0.7, 0.3}}},
     };
-    p.captions = {{190, 220, 300, 2}, {790, 88, 330, 2}, {875, 425, 260, 2}};
+    p.captions = {{190, 220, 300, 2}, {790, 88, 330, 2}, {875, 425, 290, 2}};
   } else if (name == "final2") {
     p.panels = {
         {0, 0, 1024, 768, "reef", 101, 0,
@@ -447,22 +447,35 @@ void DrawComicPage(cairo_t* cr, int w, int h, const std::string& name) {
 // ---------------------------------------------------------------- help
 
 void DrawHelpSheet(cairo_t* cr, int w, int h, int page) {
-  cairo_surface_t* bg = SceneBackground(page == 1 ? "reef" : "wreck", 111 + page);
-  cairo_set_source_surface(cr, bg, 0, 0);
-  cairo_paint(cr);
-  RoundedRect(cr, 40, 40, w - 80, h - 80, 30);
-  SetColor(cr, 0xFF062235, 0.55);
+  // A glass card over the help scene, with a soft shadow; the rest stays clear.
+  RoundedRect(cr, 40, 48, w - 80, h - 80, 34);
+  SoftShadow(cr, w, h, 0, 10, 14, 0.5);
+  RoundedRect(cr, 40, 40, w - 80, h - 80, 34);
+  cairo_pattern_t* card = cairo_pattern_create_linear(0, 40, 0, h - 40);
+  Stop(card, 0, 0xFF2A8FB0);
+  Stop(card, 0.5, 0xFF0E5A80);
+  Stop(card, 1, 0xFF062A48);
+  cairo_set_source(cr, card);
   cairo_fill_preserve(cr);
-  SetColor(cr, 0xFFF3EEDC, 0.8);
-  cairo_set_line_width(cr, 5);
+  cairo_pattern_destroy(card);
+  SetColor(cr, 0xFFF3EEDC, 0.85);
+  cairo_set_line_width(cr, 6);
   cairo_stroke(cr);
+  // Light from the surface across the top of the card.
+  RoundedRect(cr, 52, 52, w - 104, 160, 28);
+  cairo_pattern_t* shine = cairo_pattern_create_linear(0, 52, 0, 212);
+  Stop(shine, 0, 0xFFFFFFFF, 0.22);
+  Stop(shine, 1, 0xFFFFFFFF, 0.0);
+  cairo_set_source(cr, shine);
+  cairo_fill(cr);
+  cairo_pattern_destroy(shine);
   TextStyle title;
   title.size = 64;
   title.fillTop = 0xFFFFF8E0;
   title.fillBottom = palette::kGold;
   DrawTextCentered(cr, w, h, page == 1 ? "How to play" : "Treasures and pairs", w / 2.0, 110, title);
   TextStyle body;
-  body.size = 34;
+  body.size = 31;
   body.outlineWidth = 2;
   struct Tip {
     const char* text;
@@ -488,9 +501,9 @@ void DrawHelpSheet(cairo_t* cr, int w, int h, int page) {
     } else {
       if (i == 0) DrawChest(cr, ix, y + 30, 0.8);
       if (i == 1) DrawOysterShape(cr, ix, y + 30, 0.9);
-      if (i == 2) DrawSparkle(cr, ix, y, 3);
+      if (i == 2) DrawSparkle(cr, ix, y, 40);
     }
-    DrawTextCentered(cr, w, h, tips[i].text, 600, y, body);
+    DrawTextCentered(cr, w, h, tips[i].text, 625, y, body);
   }
 }
 
