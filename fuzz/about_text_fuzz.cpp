@@ -7,7 +7,7 @@
 #include "game/screens/about_help.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  vornArray<AboutRow> rows;
+  vornOwnedArray<AboutRow> rows;
   const int length = size > 1 << 20 ? 1 << 20 : static_cast<int>(size);
   ReadAboutRows("about.txt", reinterpret_cast<const char*>(data), length, rows);
   for (int i = 0; i < rows.Count(); ++i) {

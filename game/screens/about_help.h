@@ -41,7 +41,7 @@ class cAbout final : public vornWidget {
   bool Update(float dt) override;
   bool Render() override;
 
-  vornArray<AboutRow> rows;
+  vornOwnedArray<AboutRow> rows;
   float phase = 0.0f;
   float scroll = 0.0f;
   char baseName[64] = {};

@@ -28,7 +28,7 @@ struct ParsedRow {
 };
 
 std::vector<ParsedRow> Parse(const std::string& text) {
-  vornArray<AboutRow> rows;
+  vornOwnedArray<AboutRow> rows;
   ReadAboutRows("about.txt", text.data(), static_cast<int>(text.size()), rows);
   std::vector<ParsedRow> out;
   for (int i = 0; i < rows.Count(); ++i) out.push_back({rows.Items()[i].kind, rows.Items()[i].text});
@@ -55,7 +55,7 @@ TEST(AboutReader, BlocksAndBadText) {
       {"nothing", "", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.rows) << c.what;
-  vornArray<AboutRow> rows;
+  vornOwnedArray<AboutRow> rows;
   ReadAboutRows("about.txt", nullptr, 10, rows);
   EXPECT_EQ(rows.Count(), 0) << "no file";
 }
