@@ -425,8 +425,8 @@ Page PageFor(const std::string& name) {
     p.panels = {
         {0, 0, 1024, 768, "reef", 101, 0,
          {{PEARL_GLOW, 200, 180, 1.3, 0}, {PEARL_GLOW, 330, 130, 1.1, 0}, {PEARL_GLOW, 700, 140, 1.2, 0},
-          {PEARL_GLOW, 840, 200, 1.4, 0}, {SPARKLE, 520, 110, 1.4, 0}, {HEROINE_WAVE, 470, 330, 1.2, 0},
-          {CRAB_CHEER, 660, 420, 0.9, 0}, {SHELL, 150, 700, 1.2, 0}, {SHELL, 900, 690, 1.2, 0.8},
+          {PEARL_GLOW, 840, 200, 1.4, 0}, {SPARKLE, 520, 110, 1.4, 0}, {HEROINE_WAVE, 600, 290, 1.2, 0},
+          {CRAB_CHEER, 830, 430, 0.9, 0}, {SHELL, 150, 700, 1.2, 0}, {SHELL, 900, 690, 1.2, 0.8},
           {BUBBLES, 80, 600, 1.2, 0}, {BUBBLES, 960, 560, 1.1, 0}}},
     };
     p.captions = {{375, 430, 380, 2}, {640, 580, 340, 2}};
