@@ -9,7 +9,9 @@
 #include "game/app/screen_id.h"
 #include "game/app/shared_layers.h"
 #include "game/profile/profile_files.h"
+#include "game/screens/about_help.h"
 #include "game/screens/c_exit.h"
+#include "game/screens/comic_screens.h"
 #include "game/screens/map_screen.h"
 #include "game/screens/placeholder_screen.h"
 
@@ -98,16 +100,16 @@ bool CApp::OnStartup() {
   Register(m_options, new cPlaceholderScreen("cjOptions"), SCREEN_OPTIONS);
   Register(m_game, new cPlaceholderScreen("cjGame", cPlaceholderScreen::LEVEL_SCENE), SCREEN_GAME);
   Register(m_map, new cMap, SCREEN_MAP);
-  Register(m_about, new cPlaceholderScreen("cAbout", "about"), SCREEN_ABOUT);  // base name "about"
-  Register(m_help, new cPlaceholderScreen("cMMHelp", "help"), SCREEN_MMHELP);
+  Register(m_about, new cAbout("about"), SCREEN_ABOUT);
+  Register(m_help, new cMMHelp, SCREEN_MMHELP);
   Register(m_profiles, new cPlaceholderScreen("cjProfiles"), SCREEN_PROFILES);
   Register(m_profiles2, new cPlaceholderScreen("cjProfiles2"), SCREEN_PROFILES2);
-  Register(m_intro, new cPlaceholderScreen("cIntro", "AquaIntro"), SCREEN_INTRO);
-  Register(m_hogIntro, new cPlaceholderScreen("cHogIntro", "AquaIntro"), SCREEN_HOGINTRO);
-  Register(m_briefing1, new cPlaceholderScreen("cBriefing1", "AquaIntro"), SCREEN_BRIEFING1);
-  Register(m_briefing2, new cPlaceholderScreen("cBriefing2", "AquaIntro"), SCREEN_BRIEFING2);
-  Register(m_final1, new cPlaceholderScreen("cFinal1", "AquaIntro"), SCREEN_FINAL1);
-  Register(m_final2, new cPlaceholderScreen("cFinal2", "AquaIntro"), SCREEN_FINAL2);
+  Register(m_intro, new cIntro, SCREEN_INTRO);
+  Register(m_hogIntro, new cHogIntro, SCREEN_HOGINTRO);
+  Register(m_briefing1, new cBriefing1, SCREEN_BRIEFING1);
+  Register(m_briefing2, new cBriefing2, SCREEN_BRIEFING2);
+  Register(m_final1, new cFinal1, SCREEN_FINAL1);
+  Register(m_final2, new cFinal2, SCREEN_FINAL2);
 
   CreateGuiWindows();
 

@@ -17,6 +17,7 @@
 #include "tools/datagen/paint_kit_a.h"
 #include "tools/datagen/paint_kit_b.h"
 #include "tools/datagen/paint_match3.h"
+#include "tools/datagen/paint_comics.h"
 
 namespace datagen {
 
@@ -222,6 +223,7 @@ bool DrawImageRecipes(const std::vector<RecipeLine>& recipes, const std::string&
     } else if (v == "match3") {
       known = DrawMatch3Recipe(cr, w, h, r);
     } else if (DrawKitBImage(cr, r, w, h)) {
+    } else if (DrawComicImage(cr, r, w, h)) {
     } else {
       known = DrawKitShape(cr, r, w, h);
     }

@@ -977,6 +977,40 @@ bool MakeCrabParts(const RecipeLine& r, const std::string& outRoot, std::vector<
 
 }  // namespace
 
+void DrawHeroineFigure(cairo_t* cr, double x, double y, double scale, double angle, bool wave) {
+  MermaidPose p = PoseFor("swim", 2, 8);
+  p.waist = {0, 0};
+  p.angle = angle;
+  p.scale = scale;
+  p.hairStream = 0.35;
+  if (wave) {
+    p.nearShoulder = 2.5;
+    p.nearElbow = -0.6;
+    p.handOpen = 1.0;
+  }
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  DrawMermaid(cr, p);
+  cairo_restore(cr);
+}
+
+void DrawCrabFigure(cairo_t* cr, double x, double y, double scale, int mood, bool clawsUp) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, scale, scale);
+  CrabLegs(cr, true, 1, 6);
+  CrabClaw(cr, false, clawsUp ? 1.0 : 0.2, 0.6, 0);
+  CrabEyes(cr);
+  CrabBody(cr);
+  CrabShell(cr);
+  CrabLegs(cr, false, 1, 6);
+  CrabClaw(cr, true, clawsUp ? 1.0 : 0.2, 0.6, 0);
+  CrabPupil(cr, kLeftEye + Pt{1, 1}, 5.5);
+  CrabPupil(cr, kRightEye + Pt{1.2, 1.2}, 6.6);
+  CrabMouth(cr, std::clamp(mood, 0, 2), 1);
+  cairo_restore(cr);
+}
+
 bool IsCharacterRecipe(const std::string& verb) { return verb == "heroine" || verb == "crabparts"; }
 
 bool MakeCharacterRecipe(const RecipeLine& r, const std::string& outRoot, std::vector<std::string>* written,

@@ -6,6 +6,8 @@
 //   crabparts image/characters/crab.png
 #pragma once
 
+#include <cairo.h>
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,12 @@ constexpr int kCrabHotX = 80;
 constexpr int kCrabHotY = 112;
 
 bool IsCharacterRecipe(const std::string& verb);
+
+// Whole figures for pictures that show the characters (the comics): the
+// heroine upright with her waist at (x, y), waving one arm when wave is set;
+// the crab standing with its anchor at (x, y), mouth mood 0-2.
+void DrawHeroineFigure(cairo_t* cr, double x, double y, double scale, double angle, bool wave);
+void DrawCrabFigure(cairo_t* cr, double x, double y, double scale, int mood, bool clawsUp);
 bool MakeCharacterRecipe(const RecipeLine& r, const std::string& outRoot, std::vector<std::string>* written,
                          std::string* error);
 
