@@ -226,9 +226,15 @@ TEST_F(AchieveTest, HiScoreRowsAndPages) {
     HiScoreLine line;
     BuildHiScoreLine(c.level, &line);
     EXPECT_STREQ(line.number, c.number);
-    if (c.yourTime) EXPECT_STREQ(line.yourTime, c.yourTime);
-    if (c.yourScore) EXPECT_STREQ(line.yourScore, c.yourScore);
-    if (c.bestTime) EXPECT_EQ(std::string(line.bestTime).rfind(c.bestTime, 0), 0u) << line.bestTime;
+    if (c.yourTime) {
+      EXPECT_STREQ(line.yourTime, c.yourTime);
+    }
+    if (c.yourScore) {
+      EXPECT_STREQ(line.yourScore, c.yourScore);
+    }
+    if (c.bestTime) {
+      EXPECT_EQ(std::string(line.bestTime).rfind(c.bestTime, 0), 0u) << line.bestTime;
+    }
   }
   HiScoreLine line;
   BuildHiScoreLine(3, &line);

@@ -116,7 +116,9 @@ TEST_F(ComicTest, PanelsEveryTwoSecondsThenTheButtonWaits) {
       Advance(c, 1.0f);  // into the middle of panel p's two seconds
       EXPECT_EQ(c->step, p);
       EXPECT_FLOAT_EQ(c->alphas[p], 1.0f) << "faded in within 0.9 s";
-      if (p + 1 < k.panels) EXPECT_FLOAT_EQ(c->alphas[p + 1], 0.1f);
+      if (p + 1 < k.panels) {
+        EXPECT_FLOAT_EQ(c->alphas[p + 1], 0.1f);
+      }
       Advance(c, 1.0f);
     }
     Advance(c, 0.05f);
@@ -166,9 +168,13 @@ TEST_F(ComicTest, ClickCompletesThePageAndTheButtonLeavesOnce) {
     EXPECT_EQ(c->textures[0], nullptr);
     EXPECT_TRUE(g_transition->running);
     EXPECT_EQ(g_transition->kind, TRANSITION_FILL);
-    if (k.flag) EXPECT_EQ(*k.flag, 1);
+    if (k.flag) {
+      EXPECT_EQ(*k.flag, 1);
+    }
     EXPECT_EQ(g_profile.introSeen, 0);
-    if (!k.flag) EXPECT_EQ(g_profile.finalsSeen[0] + g_profile.finalsSeen[1], 0) << "briefings set no flag";
+    if (!k.flag) {
+      EXPECT_EQ(g_profile.finalsSeen[0] + g_profile.finalsSeen[1], 0) << "briefings set no flag";
+    }
   }
 }
 
