@@ -12,6 +12,7 @@
 #include "engine/res/res_mgr.h"
 #include "game/app/app_globals.h"
 #include "game/profile/profile_files.h"
+#include "game/gui/text_format.h"
 
 namespace {
 
@@ -89,26 +90,6 @@ vornRect Rect(float x1, float y1, float x2, float y2) {
   return r;
 }
 
-// A conversion at s (just after '%'): flags, width, precision, then the
-// letter; returns it and moves s past it, or 0 for any other shape. Widths
-// and precisions have at most three digits.
-char Conversion(const char*& s) {
-  auto digits = [&s] {
-    int n = 0;
-    while (*s >= '0' && *s <= '9') ++s, ++n;
-    return n <= 3;
-  };
-  while (*s && std::strchr("-+ #0", *s)) ++s;
-  if (!digits()) return 0;
-  if (*s == '.') {
-    ++s;
-    if (!digits()) return 0;
-  }
-  const char c = *s;
-  if (c) ++s;
-  return c;
-}
-
 }  // namespace
 
 // ---- shared pieces
@@ -164,20 +145,8 @@ std::string ClockText(float milliseconds) {
 }
 
 bool IsIntThenStringFormat(const char* format) {
-  if (!format) return false;
   std::string letters;
-  for (const char* s = format; *s;) {
-    if (*s++ != '%') continue;
-    if (*s == '%') {
-      ++s;
-      continue;
-    }
-    const char c = Conversion(s);
-    if (!c) return false;
-    letters += c;
-    if (letters.size() > 2) return false;
-  }
-  return letters == "ds" || letters == "is";
+  return FormatConversions(format, &letters) && (letters == "ds" || letters == "is");
 }
 
 std::string LevelTitle(const char* format, int number, const char* name) {

@@ -12,6 +12,7 @@
 #include "game/gui/alpha_color.h"
 #include "game/gui/button.h"
 #include "game/gui/text_fit.h"
+#include "game/gui/text_format.h"
 #include "game/profile/profile_files.h"
 
 namespace {
@@ -22,17 +23,8 @@ const char* Text(const char* key) { return g_resMgr ? g_resMgr->GetText(key) : "
 constexpr float kSparkRowY[] = {-122.0f, -75.0f, -28.0f, 17.0f, 58.0f};
 
 bool OneIntFormat(const char* f) {
-  int conversions = 0;
-  for (const char* p = f; *p; ++p) {
-    if (*p != '%') continue;
-    ++p;
-    if (*p == '%') continue;
-    while (*p && std::strchr("-+ 0#", *p)) ++p;
-    while (*p >= '0' && *p <= '9') ++p;
-    if (*p != 'd' && *p != 'i') return false;
-    ++conversions;
-  }
-  return conversions == 1;
+  std::string letters;
+  return FormatConversions(f, &letters) && (letters == "d" || letters == "i");
 }
 
 }  // namespace

@@ -107,7 +107,9 @@ TEST_F(LevelWinTest, OpensRevealsRowsAndClosesOnce) {
     w.Update(dt);
     for (int r = 0; r < cLevelWin::ROW_COUNT; ++r)
       if (w.rows[r] && flagAt[r] < 0) flagAt[r] = step;
-    if (w.state < 8) EXPECT_GE(w.sparks->age, -1.0f) << "sparks emit while rows are revealed";
+    if (w.state < 8) {
+      EXPECT_GE(w.sparks->age, -1.0f) << "sparks emit while rows are revealed";
+    }
   }
   EXPECT_EQ(flagAt, (std::vector<int>{21, 42, 63, 84, 85, 105}));
   EXPECT_EQ(w.state, 8);
@@ -199,6 +201,8 @@ TEST(LevelWinFormat, OnlyOneIntegerConversionIsFilled) {
       {"Top %i!", "Top 3!"},          {"%03d place", "003 place"}, {"100%% sure: %i", "100% sure: 3"},
       {"%s place", "%s place"},       {"%i and %i", "%i and %i"},  {"%n", "%n"},
       {"no number", "no number"},     {"%ld", "%ld"},              {"%", "%"},
+      // A width that would take the formatter a long time and much memory.
+      {"%0000676584899i", "%0000676584899i"},
   };
   for (const auto& c : cases) {
     char out[64];
