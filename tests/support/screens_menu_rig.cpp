@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/core/screen_fit.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_manager.h"
 #include "engine/gui/gui_slider.h"
@@ -184,15 +185,26 @@ MenuStep ScreensMenuRig::Do(std::string name, std::function<void()> then) {
 }
 
 MenuSteps ScreensMenuRig::ClickAt(const std::string& name, std::function<std::pair<float, float>()> where) {
-  auto at = std::make_shared<std::pair<float, float>>();
-  return {Do(name + ": press",
-             [this, at, where] {
-               *at = where();
-               hs.windows.InjectButton(1, true, static_cast<int>(at->first), static_cast<int>(at->second));
+  // Client pixels of the point, through the letterbox of the back buffer.
+  auto at = std::make_shared<std::pair<int, int>>();
+  auto toClient = [this](std::pair<float, float> v) {
+    int w = 1024, h = 768, x = 0, y = 0;
+    if (devices.device) devices.device->GetBackBufferSize(&w, &h);
+    vorn::VirtualToScreenPoint(w, h, static_cast<int>(v.first), static_cast<int>(v.second), &x, &y);
+    return std::pair<int, int>(x, y);
+  };
+  return {Do(name + ": move",
+             [this, at, where, toClient] {
+               *at = toClient(where());
+               hs.windows.InjectMouseMove(at->first, at->second);
+             }),
+          Do(name + ": press",
+             [this, at] {
+               hs.windows.InjectButton(1, true, at->first, at->second);
              }),
           Do(name + ": release",
              [this, at] {
-               hs.windows.InjectButton(1, false, static_cast<int>(at->first), static_cast<int>(at->second));
+               hs.windows.InjectButton(1, false, at->first, at->second);
              }),
           Do(name + ": taken", [] {})};
 }
