@@ -58,6 +58,7 @@ bool cLogo::Update(float) {
       m_engine->FreePackFile(data);
       SetPicture(file, kPlainCorners);
     } else {
+      std::fprintf(stderr, "logo: \"%s\" missing; the show ends with \"%s\"\n", file, kFallback);
       slide = kLastSlide;
       SetPicture(kFallback, kPlainCorners);
     }
