@@ -69,7 +69,9 @@ TEST_F(LogoLoad, SlidesEveryThreeSecondsThenLoading) {
       EXPECT_TRUE(changes[i].wobbling) << i;
       // The first change leaves the dark frame at once; each slide then stays
       // three seconds (the frame in which the timer is seen to expire).
-      if (i > 0) EXPECT_NEAR(static_cast<double>(changes[i].at - changes[i - 1].at), 3000.0 + 17, 18) << i;
+      if (i > 0) {
+        EXPECT_NEAR(static_cast<double>(changes[i].at - changes[i - 1].at), 3000.0 + 17, 18) << i;
+      }
     }
     EXPECT_FALSE(Shown(SCREEN_LOGO));
     EXPECT_TRUE(app->FindScreen(SCREEN_LOADING)->m_modal);
