@@ -12,8 +12,13 @@
 #include "game/screens/about_help.h"
 #include "game/screens/c_exit.h"
 #include "game/screens/comic_screens.h"
+#include "game/screens/load_screen.h"
+#include "game/screens/logo_screen.h"
+#include "game/screens/main_menu.h"
 #include "game/screens/map_screen.h"
+#include "game/screens/options_screen.h"
 #include "game/screens/placeholder_screen.h"
+#include "game/screens/profiles_screen.h"
 
 namespace {
 
@@ -93,17 +98,17 @@ bool CApp::OnStartup() {
   m_cursor = m_resMgr->GetAnimation("mainCursor");
   if (m_cursor) m_cursor->Play();
 
-  Register(m_logo, new cPlaceholderScreen("cLogo"), SCREEN_LOGO);
-  Register(m_loading, new cPlaceholderScreen("cLoadScreen"), SCREEN_LOADING);
-  Register(m_mainMenu, new cPlaceholderScreen("cMainMenu", "mainmenu"), SCREEN_MAINMENU);
+  Register(m_logo, new cLogo, SCREEN_LOGO);
+  Register(m_loading, new cLoadScreen, SCREEN_LOADING);
+  Register(m_mainMenu, new cMainMenu, SCREEN_MAINMENU);
   Register(m_exit, new cExit, SCREEN_EXIT);
-  Register(m_options, new cPlaceholderScreen("cjOptions"), SCREEN_OPTIONS);
+  Register(m_options, new cjOptions, SCREEN_OPTIONS);
   Register(m_game, new cPlaceholderScreen("cjGame", cPlaceholderScreen::LEVEL_SCENE), SCREEN_GAME);
   Register(m_map, new cMap, SCREEN_MAP);
   Register(m_about, new cAbout("about"), SCREEN_ABOUT);
   Register(m_help, new cMMHelp, SCREEN_MMHELP);
-  Register(m_profiles, new cPlaceholderScreen("cjProfiles"), SCREEN_PROFILES);
-  Register(m_profiles2, new cPlaceholderScreen("cjProfiles2"), SCREEN_PROFILES2);
+  Register(m_profiles, new cjProfiles, SCREEN_PROFILES);
+  Register(m_profiles2, new cjProfiles2, SCREEN_PROFILES2);
   Register(m_intro, new cIntro, SCREEN_INTRO);
   Register(m_hogIntro, new cHogIntro, SCREEN_HOGINTRO);
   Register(m_briefing1, new cBriefing1, SCREEN_BRIEFING1);

@@ -8,6 +8,7 @@
 
 class vornAnimation;
 class vornSprite;
+struct vornEvent;
 
 class CApp : public vornEngine {
  public:
@@ -22,6 +23,8 @@ class CApp : public vornEngine {
   // Draws the shown screens into the transition layer's capture; every
   // screen calls it right before it switches to another.
   void CaptureScreen();
+  // The input event this frame took (the record stays across frames).
+  const vornEvent* FrameEvent() const { return m_event; }
   // Build and free the GUI window set (g_guiMgr).
   void CreateGuiWindows();
   void DeleteGuiWindows();

@@ -87,6 +87,11 @@ class TestApp final : public CApp {
  public:
   bool OnStartup() override {
     const bool ok = CApp::OnStartup();
+    // The logo's slide show would draw and clear under the probe.
+    if (hideLogo) {
+      HideScreen(SCREEN_LOGO);
+      g_showCursor = true;  // which the logo clears
+    }
     probe.sprite = m_resMgr->GetSprite("probe");
     AddScreen(&probe, kProbeId);
     ShowScreen(kProbeId, false);
@@ -113,6 +118,7 @@ class TestApp final : public CApp {
 
   ProbeScreen probe;
   vornWidget* spareFinal2 = nullptr;
+  bool hideLogo = false;
 };
 
 std::vector<uint8_t> ProfileFile(float music, float sound, uint8_t fullscreen) {
@@ -197,6 +203,7 @@ class AppFrames : public HeadlessTest {
   // draws. What it injects reaches the next frame.
   bool Run(const std::function<void(int, const std::vector<RecordedDraw>&)>& frame) {
     app = new TestApp;
+    app->hideLogo = hideLogo;
     hs.windows.onPump = [this, frame] {
       auto* device = devices.device;
       if (!device || device->Count(platform::headless::Call::Present) == 0) return;
@@ -213,6 +220,7 @@ class AppFrames : public HeadlessTest {
   platform::headless::RecordingDeviceFactory devices;
   TestApp* app = nullptr;
   vornWidget* spare = nullptr;
+  bool hideLogo = false;
   int frames = 0;
   std::vector<platform::headless::RecordedClear> lastClears;
   fs::path m_root, m_oldCwd;
@@ -246,6 +254,7 @@ TEST_F(AppFrames, StartupSettingsScreensAndVolumes) {
 }
 
 TEST_F(AppFrames, FrameDrawsScreensThenCursorThenEars) {
+  hideLogo = true;
   std::vector<std::vector<Quad>> quads;
   std::vector<std::vector<platform::headless::RecordedClear>> clears;
   ASSERT_TRUE(Run([&](int n, const std::vector<RecordedDraw>& draws) {
@@ -288,6 +297,7 @@ TEST_F(AppFrames, CursorAnimatesAfterTheScreens) {
 }
 
 TEST_F(AppFrames, ExitScreenEndsTheRunOnceTheTransitionIsOver) {
+  hideLogo = true;
   bool switched = false;
   int switchFrame = 0, transitionEnded = 0;
   float guiMouseBeforeExit = 0.0f;

@@ -171,6 +171,7 @@ bool ProbeScreen::Update(float) {
       g_showCursor = false;
       m_app->HideScreen(SCREEN_LOGO);
       m_app->ShowScreen(SCREEN_MAINMENU, false);
+      g_showCursor = false;  // the menu turns the cursor on; it is no part of the scene
       return false;
     case 1:
     case 2:
@@ -276,10 +277,10 @@ TEST_F(SceneAquariumGl, MainMenuShowsItsBackgroundAndNearerDecorInFront) {
   auto inside = [](const Box& b, int x, int y) {
     return x + 0.5f >= b.left && x + 0.5f < b.right && y + 0.5f >= b.top && y + 0.5f < b.bottom;
   };
-  // Background: every pixel on a coarse grid that no box covers, away from
-  // the corner ornaments, is the FON texture's texel.
+  // Background: every pixel on a coarse grid that no box covers, below the
+  // corner ornaments and the menu's title, is the FON texture's texel.
   int checked = 0, wrong = 0;
-  for (int y = 130; y < kScreenH; y += 7)
+  for (int y = 215; y < kScreenH; y += 7)
     for (int x = 3; x < kScreenW; x += 11) {
       if (std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return inside(b, x, y); })) continue;
       ++checked;
