@@ -15,6 +15,7 @@
 #include "game/screens/load_screen.h"
 #include "game/screens/logo_screen.h"
 #include "game/screens/main_menu.h"
+#include "game/screens/map_links.h"
 #include "game/screens/map_screen.h"
 #include "game/screens/options_screen.h"
 #include "game/screens/placeholder_screen.h"
@@ -104,6 +105,7 @@ bool CApp::OnStartup() {
   Register(m_exit, new cExit, SCREEN_EXIT);
   Register(m_options, new cjOptions, SCREEN_OPTIONS);
   Register(m_game, new cPlaceholderScreen("cjGame", cPlaceholderScreen::LEVEL_SCENE), SCREEN_GAME);
+  LinkMapScreen(m_game);
   Register(m_map, new cMap, SCREEN_MAP);
   Register(m_about, new cAbout("about"), SCREEN_ABOUT);
   Register(m_help, new cMMHelp, SCREEN_MMHELP);
