@@ -6,6 +6,8 @@
 #include "engine/util/engine_override.h"
 #include "game/match3/board_resources.h"
 #include "game/match3/white_alpha.h"
+#include "game/profile/profile_files.h"
+#include "game/scene/crab.h"
 
 // ---- cGameObj
 
@@ -175,6 +177,46 @@ void cGO_Sunduk::Render(float dx, float dy) {
   DrawAnimation(m_x + dx + (mirrored ? 16.0f : 2.0f), m_y + dy + 13.0f, 0.0f, kScale, ALPHABLEND, m_alpha);
 }
 
+// ---- cGO_Crab
+
+cGO_Crab::cGO_Crab(cGameObjMgr* manager)
+    : cGameObj(PieceKind::Crab), m_manager(manager), m_crab(std::make_unique<cCrab>()) {
+  m_speed = kCrabSpeed;
+}
+
+cGO_Crab::~cGO_Crab() { SetBoardSpeed(kGlideSpeed); }
+
+void cGO_Crab::SetBoardSpeed(float pxPerSecond) {
+  if (!m_manager) return;
+  for (int i = 0; i < m_manager->Count(); ++i) m_manager->At(i)->SetSpeed(pxPerSecond);
+}
+
+void cGO_Crab::Update(float dt) {
+  m_crab->Update(dt);
+  cGameObj::Update(dt);
+  if (!m_moving && m_walking) {
+    m_walking = false;
+    m_crab->StopWalk();
+    SetBoardSpeed(kGlideSpeed);
+    m_speed = kCrabSpeed;
+  }
+}
+
+void cGO_Crab::Render(float dx, float dy) {
+  m_crab->SetAlpha(m_alpha);
+  m_crab->Render(m_x + dx, m_y + dy);
+}
+
+void cGO_Crab::Step(PieceDirection direction, bool instant) {
+  cGameObj::Step(direction, instant);
+  if (instant || !m_moving) return;
+  m_walking = true;
+  m_crab->StartWalk();
+  if (m_engine) m_engine->PlayStreamOnce("crab_walk.ogg", g_profile.soundVolume);
+  SetBoardSpeed(kBoardSlowSpeed);
+  m_speed = kCrabSpeed;
+}
+
 // ---- cGameObjMgr
 
 cGameObjMgr::~cGameObjMgr() {
@@ -187,6 +229,7 @@ cGameObj* cGameObjMgr::Create(int32_t kind) {
   switch (static_cast<PieceKind>(kind)) {
     case PieceKind::Universal: piece = new cGO_Universal(); break;
     case PieceKind::Box: piece = new cGO_Box(); break;
+    case PieceKind::Crab: piece = new cGO_Crab(this); break;
     case PieceKind::Meduza: piece = new cGO_Meduza(); break;
     case PieceKind::Monet: piece = new cGO_Monet(); break;
     case PieceKind::Rakuska: piece = new cGO_Rakuska(); break;

@@ -189,6 +189,34 @@ class cGO_Groza : public cGO_ObjAni {
   cGO_Groza() : cGO_ObjAni(PieceKind::Groza, "groza", PieceStart::RandomFrame) {}
 };
 
+class cCrab;
+class cGameObjMgr;
+
+// The crab on the board: drives its own crab character. While it walks the
+// whole board slows down; it walks slower still.
+class cGO_Crab : public cGameObj {
+ public:
+  static constexpr float kCrabSpeed = 160.0f;
+  static constexpr float kBoardSlowSpeed = 200.0f;
+
+  explicit cGO_Crab(cGameObjMgr* manager);
+  ~cGO_Crab() override;
+
+  void Update(float dt) override;
+  void Render(float dx, float dy) override;
+  void Step(PieceDirection direction, bool instant) override;
+
+  cCrab* GetCrab() const { return m_crab.get(); }
+  bool IsWalking() const { return m_walking; }
+
+ private:
+  void SetBoardSpeed(float pxPerSecond);
+
+  cGameObjMgr* m_manager;
+  std::unique_ptr<cCrab> m_crab;
+  bool m_walking = false;
+};
+
 // Makes the pieces by kind and owns them, in creation order.
 class cGameObjMgr : public vornBasic {
  public:
