@@ -10,6 +10,7 @@
 #include "tools/datagen/paint.h"
 #include "tools/datagen/paint_fx.h"
 #include "tools/datagen/paint_oyster.h"
+#include "tools/datagen/paint_modes.h"
 #include "tools/datagen/paint_scene.h"
 #include "tools/datagen/paint_characters.h"
 #include "tools/datagen/paint_kit_a.h"
@@ -92,6 +93,8 @@ bool DrawImageRecipes(const std::vector<RecipeLine>& recipes, const std::string&
     }
     bool painted = false;
     if (!PaintOysterRecipe(r, outRoot, written, error, &painted)) return false;
+    if (painted) continue;
+    if (!PaintModesRecipe(r, outRoot, written, error, &painted)) return false;
     if (painted) continue;
     const std::string& file = r.args[0];
     int w = 0, h = 0;

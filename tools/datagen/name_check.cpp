@@ -15,6 +15,7 @@
 #include "engine/script/vorn_tokenizer.h"
 #include "engine/sound/ogg_decoder.h"
 #include "engine/sound/wav_reader.h"
+#include "game/modes/mode_level.h"
 #include "platform/platform.h"
 #include "tools/datagen/file_util.h"
 #include "game/scene/scene_line_shape.h"
@@ -342,6 +343,77 @@ void CheckScenes(EngineReader& packs, const std::vector<Declaration>& decls,
   }
 }
 
+
+// The hidden-object and memory levels of the level pack, read with the modes'
+// own readers: each must parse, carry a positive TIME, a scene of
+// "aquariums.vma" and music in a pack, and name only declared sprites; memory
+// cards must come in pairs of one kind. Other level kinds are left alone.
+void CheckModeLevels(EngineReader& packs, const std::string& runDir,
+                     const std::set<std::pair<int, std::string>>& declared, std::vector<std::string>* problems) {
+  std::set<std::string> scenes;
+  std::vector<uint8_t> vma;
+  if (packs.ReadFile("aquariums.vma", &vma)) {
+    vornTokenizer t("aquariums.vma", reinterpret_cast<const char*>(vma.data()), static_cast<int>(vma.size()));
+    while (t.NextToken() != VORN_TOK_END)
+      if (t.Kind() == VORN_TOK_AQUARIUM && t.NextToken() == VORN_TOK_WORD) scenes.insert(t.Text());
+  }
+  const std::string folder = JoinPath(runDir, "levels");
+  if (!IsDirectory(folder)) return;
+  for (const std::string& rel : ListFilesBelow(folder)) {
+    if (rel.size() < 5 || rel.compare(rel.size() - 4, 4, ".lvl") != 0) continue;
+    const std::string name = rel.substr(rel.find_last_of('/') + 1);
+    auto fail = [&](const std::string& s) { problems->push_back("level " + name + ": " + s); };
+    std::vector<uint8_t> bytes;
+    if (!packs.ReadFile(name, &bytes)) {
+      fail("is in no pack");
+      continue;
+    }
+    const char* text = reinterpret_cast<const char*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
+    bool hog = false, memory = false;
+    vornTokenizer t(name.c_str(), text, size);
+    while (t.NextToken() != VORN_TOK_END) {
+      hog = hog || t.Kind() == VORN_TOK_STATIC;
+      memory = memory || t.Kind() == VORN_TOK_OYSTER;
+    }
+    if (!hog && !memory) continue;  // another mode's level
+    if (hog && memory) fail("mixes STATIC items and OYSTER cards");
+    if (bytes.empty() || bytes.back() != '\n') fail("does not end with a line break");
+    if (name.size() > 63) fail("the file name is longer than 63 characters");
+    const ModeLevelHeader* header = nullptr;
+    auto hogLevel = std::make_unique<HogLevelFile>();
+    auto memoryLevel = std::make_unique<MemoryLevelFile>();
+    if (hog) {
+      if (!ParseHogLevel(name.c_str(), text, size, hogLevel.get())) {
+        fail("is refused by the hidden-object reader");
+        continue;
+      }
+      header = &hogLevel->header;
+      if (hogLevel->itemCount == 0) fail("has no item");
+      for (int i = 0; i < hogLevel->itemCount; ++i)
+        if (!declared.count({RES_KIND_SPRITE, hogLevel->items[i].sprite}))
+          fail(std::string("STATIC sprite '") + hogLevel->items[i].sprite + "' is not declared");
+    } else {
+      if (!ParseMemoryLevel(name.c_str(), text, size, memoryLevel.get())) {
+        fail("is refused by the memory reader");
+        continue;
+      }
+      header = &memoryLevel->header;
+      if (memoryLevel->skippedCards > 0) fail("has OYSTER kinds outside 1 to 8");
+      if (memoryLevel->cardCount == 0) fail("has no card");
+      int perKind[kMemoryKindCount + 1] = {};
+      for (int i = 0; i < memoryLevel->cardCount; ++i) ++perKind[memoryLevel->cards[i].kind];
+      for (int k = 1; k <= kMemoryKindCount; ++k)
+        if (perKind[k] % 2) fail("OYSTER kind " + std::to_string(k) + " has no pair");
+    }
+    if (!header->hasTime || header->timeBudgetMs <= 0) fail("has no positive TIME");
+    if (!header->hasScene || !scenes.count(header->scene))
+      fail(std::string("AQUARIUM '") + header->scene + "' is no section of aquariums.vma");
+    if (!header->hasMusic || !packs.ReadFile(header->music, nullptr))
+      fail(std::string("MUSIC '") + header->music + "' is in no pack");
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
@@ -492,6 +564,7 @@ std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
   std::set<std::pair<int, std::string>> declared;
   for (const Declaration& d : decls) declared.insert({d.kind, d.name});
   CheckScenes(packs, decls, declared, &problems);
+  CheckModeLevels(packs, in.runDir, declared, &problems);
   for (const auto& [kind, name] : wanted)
     if (!declared.count({kind, name}))
       fail(std::string(ResKindName(kind)) + " '" + name + "' is looked up by the code but not declared");
