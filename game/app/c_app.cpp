@@ -10,6 +10,7 @@
 #include "game/app/shared_layers.h"
 #include "game/profile/profile_files.h"
 #include "game/screens/c_exit.h"
+#include "game/screens/game_screen.h"
 #include "game/screens/placeholder_screen.h"
 
 namespace {
@@ -95,7 +96,7 @@ bool CApp::OnStartup() {
   Register(m_mainMenu, new cPlaceholderScreen("cMainMenu", "mainmenu"), SCREEN_MAINMENU);
   Register(m_exit, new cExit, SCREEN_EXIT);
   Register(m_options, new cPlaceholderScreen("cjOptions"), SCREEN_OPTIONS);
-  Register(m_game, new cPlaceholderScreen("cjGame", cPlaceholderScreen::LEVEL_SCENE), SCREEN_GAME);
+  Register(m_game, new cjGame, SCREEN_GAME);
   Register(m_map, new cPlaceholderScreen("cMap", "map"), SCREEN_MAP);
   Register(m_about, new cPlaceholderScreen("cAbout", "about"), SCREEN_ABOUT);  // base name "about"
   Register(m_help, new cPlaceholderScreen("cMMHelp", "help"), SCREEN_MMHELP);
