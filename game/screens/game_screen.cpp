@@ -45,9 +45,8 @@ const char* Text(const char* key) {
   return s ? s : "";
 }
 
-void CopyText(char* dst, size_t size, const char* src) {
-  std::snprintf(dst, size, "%s", src ? src : "");
-}
+// Bounded on both sides: the profile's texts need not end in NUL.
+void CopyText(char* dst, size_t size, const char* src) { CopyName(dst, size, src); }
 
 }  // namespace
 
@@ -154,7 +153,9 @@ void cjGame::OnShow() {
   LoadHeld();
   mode->Show();
   if (g_aquarium) {
-    g_aquarium->Load(g_profile.scene);
+    char sceneName[kNameSize];
+    CopyText(sceneName, sizeof sceneName, g_profile.scene);
+    g_aquarium->Load(sceneName);
     g_aquarium->Add(mode);
   }
   m_engine->FreeStream(music);

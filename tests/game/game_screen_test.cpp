@@ -71,6 +71,18 @@ TEST_F(GameScreen, OnShowResetsOrKeepsTheLevelByPlayState) {
   }
 }
 
+TEST_F(GameScreen, MusicAndSceneNamesWithoutTerminatorAreCutAt63) {
+  std::memset(g_profile.music, 'm', sizeof g_profile.music);
+  std::memset(g_profile.scene, 's', sizeof g_profile.scene);
+  game->SetLevel(1, "Reef", "reef01");
+  testing::internal::CaptureStderr();
+  game->OnShow();
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(engine.loadedStreams.empty());
+  EXPECT_EQ(engine.loadedStreams.back(), std::string(63, 'm'));
+  EXPECT_NE(err.find(std::string(63, 's') + "'"), std::string::npos) << err;
+}
+
 TEST_F(GameScreen, StartLoadsAgainPlaysTheSoundAndWaitsForTheBanner) {
   game->SetLevel(1, "Reef", "reef01");
   testing::internal::CaptureStderr();
