@@ -111,7 +111,7 @@ void cMatch3Snake::Render() {
 }
 
 void cMatch3Snake::RenderShadow() {
-  if (!shadowTexture || !shadowSprite) return;
+  if (!EnsureShadow()) return;
   for (const BoardCell& c : board) {
     if (!c.piece) continue;
     shadowSprite->SetColor(WhiteAlpha(c.alpha), -1);

@@ -69,9 +69,7 @@ cMatch3Snake::cMatch3Snake() : cGame(GAME_MATCH3) {
   arrowAnim = SharedBoardAnimation("aniArrow", true);
   shineTimer.Restart(kShinePeriodMs);
   idleHintTimer.Restart(kFirstHintMs);
-  if (m_engine) shadowTexture = m_engine->CreateTexture(kBoardColumns, kBoardRows);
-  shadowSprite = std::make_unique<vornSprite>(shadowTexture, 0.0f, 0.0f, static_cast<float>(kBoardColumns),
-                                              static_cast<float>(kBoardRows));
+  EnsureShadow();
   dialog = std::make_unique<Dialog>();
   tutorialTimer.Restart(kTutorialPeriodMs);
 }
@@ -190,8 +188,19 @@ void cMatch3Snake::ApplySnapshot() {
   }
 }
 
+bool cMatch3Snake::EnsureShadow() {
+  if (shadowTexture) return true;
+  // Made again later when the device could not make it yet.
+  if (!m_engine) return false;
+  shadowTexture = m_engine->CreateTexture(kBoardColumns, kBoardRows);
+  if (!shadowTexture) return false;
+  shadowSprite = std::make_unique<vornSprite>(shadowTexture, 0.0f, 0.0f, static_cast<float>(kBoardColumns),
+                                              static_cast<float>(kBoardRows));
+  return true;
+}
+
 void cMatch3Snake::FillShadow() {
-  if (!m_engine || !shadowTexture) return;
+  if (!EnsureShadow()) return;
   uint32_t* px = m_engine->LockTexture(shadowTexture, false, 0, 0, kBoardColumns, kBoardRows);
   if (!px) return;
   for (int i = 0; i < kBoardCellCount; ++i)

@@ -94,6 +94,9 @@ class cMatch3Snake : public cGame {
   void SaveState() override;
 
   // Level and pieces.
+  // Rebuilds covers and pieces from UserProfile::savedBoard over the tiles
+  // the level set (the profile is outside data: values are kept in range).
+  void ApplySnapshot();
   cGameObj* NewRandomPiece();
   float CellX(int cell) const;
   float CellY(int cell) const;
@@ -184,7 +187,7 @@ class cMatch3Snake : public cGame {
 
  private:
   void ApplyLevel(const LevelDescription& level);
-  void ApplySnapshot();
+  bool EnsureShadow();
   void FillShadow();
   void RemoveAllPieces();
   // A chain hit on a covered cell.

@@ -10,6 +10,7 @@
 #include "game/match3/ripple.h"
 #include "game/profile/profile_files.h"
 #include "game/profile/user_profile.h"
+#include "game/scene/crab.h"
 #include "game/scene/effects.h"
 
 namespace {
@@ -291,6 +292,6 @@ void cMatch3Snake::UpdateTutorial() {
 }
 
 void cMatch3Snake::CrabSmile(int cell, int mood) {
-  (void)cell;
-  (void)mood;
+  auto* crab = IsBoardCell(cell) ? dynamic_cast<cGO_Crab*>(board[cell].piece) : nullptr;
+  if (crab && crab->GetCrab()) crab->GetCrab()->SetSmile(mood);
 }

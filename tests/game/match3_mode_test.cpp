@@ -193,13 +193,13 @@ class Match3SeededRun : public GameGuiRig {
     GameResult result = GAME_RUNNING;
   };
 
-  Outcome Play(unsigned seed) {
+  Outcome Play(unsigned seed, const char* level = "small", int maxMoves = 300) {
     Outcome out;
     SetProfileDefaults(&g_profile);
     g_profile.puzzleHintsShown = 0x1FFFF;
     e->SeedRandom(seed);
     TestSnake mode;
-    EXPECT_TRUE(mode.LoadLevel("small"));
+    EXPECT_TRUE(mode.LoadLevel(level));
     mode.Show();
     AquaList scene;
     constexpr float kStep = 1.0f / 60.0f;  // fixed: the run must not hang on frame timing
@@ -207,7 +207,7 @@ class Match3SeededRun : public GameGuiRig {
       mode.Update(kStep, scene);
       mode.UpdateGame(kStep);
     };
-    for (int move = 0; move < 300 && mode.GetResult() == GAME_RUNNING; ++move) {
+    for (int move = 0; move < maxMoves && mode.GetResult() == GAME_RUNNING; ++move) {
       // Wait for a still board with a chain on offer.
       // Wait for a still board with a fresh chain on offer.
       for (int i = 0; i < 600; ++i) {
@@ -261,6 +261,17 @@ TEST_F(Match3SeededRun, DraggingOfferedChainsWinsTheLevelTheSameWayTwice) {
   const Outcome other = Play(7);
   EXPECT_EQ(other.result, GAME_WON);
   EXPECT_NE(other.board, first.board);
+}
+
+TEST_F(Match3SeededRun, ADemoLevelIsWonByDraggingOfferedChains) {
+  {
+    std::ifstream in(std::string(NEREON_SOURCE_DIR) + "/data/levels/reef1.lvl", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::ofstream out(folder + "/reef1.lvl", std::ios::binary);
+    out << in.rdbuf();
+  }
+  const Outcome first = Play(424242, "reef1", 600);
+  EXPECT_EQ(first.result, GAME_WON);
 }
 
 }  // namespace

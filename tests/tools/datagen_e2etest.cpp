@@ -169,3 +169,54 @@ TEST_F(DatagenTest, NameCheckSeesLookupsInTheCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DatagenTest, LevelCheckRefusesLevelsTheBoardCannotPlay) {
+  const std::string src = std::string(NEREON_SOURCE_DIR) + "/data";
+  fs::path run = dir_ / "run";
+  ASSERT_EQ(RunDatagen({"build", "--src", src, "--out", run.string()}, dir_).status, 0);
+  // The shipped levels pass; each case adds one more level file.
+  for (const char* shipped : {"reef1.lvl", "reef2.lvl", "wreck1.lvl", "grotto1.lvl"})
+    EXPECT_TRUE(fs::is_regular_file(run / "levels" / shipped)) << shipped;
+
+  const std::string head = "LEVEL 1 { MUSIC tide AQUARIUM reef POSITIONS 32 32 ";
+  const std::string ball = "BALL { 9 2 11 2 } ";
+  const std::string cells = "CELL { 1 1 47 1 1 0 0 0  2 1 47 0 2 0 0 1  3 1 5 0 0 0 0 0 } }\n";
+  struct Case {
+    const char* what;
+    std::string level;
+    const char* expected;  // part of the message; null: passes
+  };
+  const Case cases[] = {
+      {"valid", head + "TIME 60 " + ball + cells, nullptr},
+      {"broken grammar", head + "TIME 60 " + ball + "CELL { 16 0 47 0 0 0 0 0 } }\n", "the level reader refuses it"},
+      {"no time", head + ball + cells, "has no TIME above 0"},
+      {"zero time", head + "TIME 0 " + ball + cells, "has no TIME above 0"},
+      {"undeclared music", "LEVEL 1 { MUSIC nothere AQUARIUM reef TIME 60 " + ball + cells,
+       "MUSIC 'nothere' is not declared"},
+      {"unknown scene", "LEVEL 1 { MUSIC tide AQUARIUM nowhere TIME 60 " + ball + cells,
+       "AQUARIUM 'nowhere' is no section"},
+      {"no ball list", head + "TIME 60 CELL { 1 1 47 1 0 0 0 0 } }\n", "has no BALL list"},
+      {"piece off the board", head + "TIME 60 " + ball + "CELL { 1 1 47 1 1 0 0 0  2 1 5 0 1 0 0 0 } }\n",
+       "cell 18 has a piece but is not playable"},
+      {"cover off the board", head + "TIME 60 " + ball + "CELL { 1 1 47 1 1 0 0 0  2 1 0 0 0 3 0 0 } }\n",
+       "cell 18 has covers but is not playable"},
+      {"no gold", head + "TIME 60 " + ball + "CELL { 1 1 47 0 1 0 0 0 } }\n", "has no gold to clear"},
+      {"quotas too small", head + "TIME 60 BALL { 9 1 11 1 } " + cells, "its BALL quotas (2) do not exceed its 2 playable cells"},
+  };
+  const std::string required = src + "/required_names.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(run / "levels" / "case.lvl", c.level);
+    ToolRun r = RunDatagen({"check", "--run", run.string(), "--required", required}, dir_);
+    if (!c.expected) {
+      EXPECT_EQ(r.status, 0) << r.out;
+    } else {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.out.find(std::string("levels/case.lvl: ") + c.expected), std::string::npos) << r.out;
+    }
+  }
+}
+
+}  // namespace

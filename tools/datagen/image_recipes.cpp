@@ -15,6 +15,7 @@
 #include "tools/datagen/paint_characters.h"
 #include "tools/datagen/paint_kit_a.h"
 #include "tools/datagen/paint_kit_b.h"
+#include "tools/datagen/paint_match3.h"
 
 namespace datagen {
 
@@ -216,6 +217,8 @@ bool DrawImageRecipes(const std::vector<RecipeLine>& recipes, const std::string&
     } else if (v == "fx") {
       known = DrawFxRecipe(cr, w, h, r);
     } else if (DrawKitBImage(cr, r, w, h)) {
+    } else if (v == "match3") {
+      known = DrawMatch3Recipe(cr, w, h, r);
     } else {
       known = DrawKitShape(cr, r, w, h);
     }

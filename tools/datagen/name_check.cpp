@@ -16,6 +16,7 @@
 #include "engine/sound/ogg_decoder.h"
 #include "engine/sound/wav_reader.h"
 #include "game/modes/mode_level.h"
+#include "game/match3/level_file.h"
 #include "platform/platform.h"
 #include "tools/datagen/file_util.h"
 #include "game/scene/scene_line_shape.h"
@@ -265,7 +266,8 @@ bool IsNumberToken(const vornTokenizer& t) {
 // factor, every value is a plain number, and every name is declared with its
 // kind (FISH: the model file is in a pack).
 void CheckScenes(EngineReader& packs, const std::vector<Declaration>& decls,
-                 const std::set<std::pair<int, std::string>>& declared, std::vector<std::string>* problems) {
+                 const std::set<std::pair<int, std::string>>& declared, std::vector<std::string>* problems,
+                 std::set<std::string>* sectionNames) {
   auto fail = [&](const std::string& s) { problems->push_back("aquariums.vma: " + s); };
   // Its presence is asked for by the required list (FILE aquariums.vma).
   std::vector<uint8_t> bytes;
@@ -334,6 +336,7 @@ void CheckScenes(EngineReader& packs, const std::vector<Declaration>& decls,
       }
     }
   }
+  for (const auto& [name, used] : sections) sectionNames->insert(name);
   for (const char* needed : {"mainmenu", "about", "AquaIntro", "help", "map"})
     if (!sections.count(needed)) fail(std::string("has no section '") + needed + "'");
   if (sections.count("mainmenu")) {
@@ -411,6 +414,64 @@ void CheckModeLevels(EngineReader& packs, const std::string& runDir,
       fail(std::string("AQUARIUM '") + header->scene + "' is no section of aquariums.vma");
     if (!header->hasMusic || !packs.ReadFile(header->music, nullptr))
       fail(std::string("MUSIC '") + header->music + "' is in no pack");
+  }
+}
+
+// Every "levels/*.lvl", read by the game's own level reader: it parses, has
+// a time budget, names a declared music and a scene section, puts pieces and
+// covers only on playable cells, has gold to clear, and its BALL quotas leave
+// room for a new piece however full the board is.
+void CheckLevels(const std::string& runDir, const std::set<std::pair<int, std::string>>& declared,
+                 const std::set<std::string>& scenes, std::vector<std::string>* problems) {
+  constexpr int32_t kPlayableTile = 47;
+  constexpr size_t kLevelFileName = 59;  // "<name>.lvl" within the game's 63
+  for (const std::string& rel : ListFilesBelow(runDir)) {
+    if (rel.compare(0, 7, "levels/") != 0 || rel.size() < 4 || rel.compare(rel.size() - 4, 4, ".lvl") != 0) continue;
+    auto fail = [&](const std::string& s) { problems->push_back(rel + ": " + s); };
+    const std::string name = rel.substr(rel.rfind('/') + 1);
+    if (name.size() > kLevelFileName) fail("the file name is longer than 59 characters");
+    std::string text;
+    if (!ReadTextFile(JoinPath(runDir, rel), &text)) {
+      fail("cannot be read");
+      continue;
+    }
+    bool otherMode = false;  // hidden-object items or memory cards
+    {
+      vornTokenizer t(name.c_str(), text.data(), static_cast<int>(text.size()));
+      while (!otherMode && t.NextToken() != VORN_TOK_END)
+        otherMode = t.Kind() == VORN_TOK_STATIC || t.Kind() == VORN_TOK_OYSTER;
+    }
+    if (otherMode) continue;
+    auto level = std::make_unique<LevelDescription>();
+    if (!ParseLevel(rel.c_str(), text.data(), static_cast<int>(text.size()), level.get())) {
+      fail("the level reader refuses it");
+      continue;
+    }
+    if (!level->hasTime || level->timeBudgetMs <= 0) fail("has no TIME above 0");
+    if (!level->hasMusic || !declared.count({RES_KIND_MUSIC, level->music}))
+      fail(std::string("MUSIC '") + level->music + "' is not declared");
+    if (!level->hasScene || !scenes.count(level->scene))
+      fail(std::string("AQUARIUM '") + level->scene + "' is no section of aquariums.vma");
+    if (!level->hasBall || level->balls.count < 1) fail("has no BALL list");
+    int playable = 0, gold = 0;
+    for (int i = 0; i < kBoardCellCount; ++i) {
+      const LevelCell& c = level->cells[i];
+      if (c.tile == kPlayableTile) {
+        ++playable;
+        if (c.gold) ++gold;
+      } else if (c.gold || c.stones || c.chain || c.pearl) {
+        fail("cell " + std::to_string(i) + " has covers but is not playable");
+      }
+    }
+    for (int i = 0; i < level->pieceCount; ++i)
+      if (level->cells[level->pieces[i].cell].tile != kPlayableTile)
+        fail("cell " + std::to_string(level->pieces[i].cell) + " has a piece but is not playable");
+    if (!gold) fail("has no gold to clear");
+    int64_t quota = 0;
+    for (int i = 0; i < level->balls.count; ++i) quota += level->balls.quotas[i];
+    if (quota <= playable)
+      fail("its BALL quotas (" + std::to_string(quota) + ") do not exceed its " + std::to_string(playable) +
+           " playable cells");
   }
 }
 
@@ -563,8 +624,10 @@ std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
   for (const std::string& dir : in.sourceDirs) ScanSources(dir, &wanted, &wantedFiles);
   std::set<std::pair<int, std::string>> declared;
   for (const Declaration& d : decls) declared.insert({d.kind, d.name});
-  CheckScenes(packs, decls, declared, &problems);
+  std::set<std::string> scenes;
+  CheckScenes(packs, decls, declared, &problems, &scenes);
   CheckModeLevels(packs, in.runDir, declared, &problems);
+  CheckLevels(in.runDir, declared, scenes, &problems);
   for (const auto& [kind, name] : wanted)
     if (!declared.count({kind, name}))
       fail(std::string(ResKindName(kind)) + " '" + name + "' is looked up by the code but not declared");
