@@ -193,9 +193,8 @@ TEST_F(MemoryModeTest, LoadsReplaceCardsAndEmptyLevelsWinAtOnce) {
 
 TEST_F(MemoryModeTest, HelpShowsOnceOverTheLastUnmatchedCard) {
   g_profile.memoryHelpShown = 0;
-  memory.reset();
   aquarium->Clear();
-  memory = std::make_unique<cMemoryGame>();
+  memory = std::make_unique<cMemoryGame>();  // its help clock starts now
   aquarium->Add(memory.get());
   Deal({7, 7, 2, 2});  // one second of play
   EXPECT_EQ(memory->Bubble().state, 0);

@@ -364,44 +364,62 @@ void Crown(cairo_t* cr, double w, double h) {
 }
 
 void Conch(cairo_t* cr, double w, double h) {
-  const unsigned shell = 0xFFF6C7A8;
+  const unsigned shell = 0xFFF4C6A0;
+  // A spiralled shell lying on its side: the pointed spire to the left, the
+  // knobbed body whorl, and the flared pink lip opening to the right.
   cairo_new_path(cr);
-  // A spiralled cone lying on its side: spire to the left, lip to the right.
-  cairo_move_to(cr, 2, h * 0.42);
-  cairo_curve_to(cr, 14, 6, 44, 2, 60, 8);
-  cairo_curve_to(cr, 76, 12, 80, 30, 76, 44);
-  cairo_curve_to(cr, 70, 58, 40, 60, 26, 52);
-  cairo_curve_to(cr, 16, 48, 8, 44, 2, h * 0.42);
+  cairo_move_to(cr, 2, 22);
+  cairo_line_to(cr, 22, 12);
+  cairo_curve_to(cr, 34, 4, 52, 0, 66, 6);
+  cairo_curve_to(cr, 80, 12, 80, 32, 74, 44);
+  cairo_curve_to(cr, 68, 56, 50, 60, 38, 52);
+  cairo_curve_to(cr, 28, 46, 16, 36, 2, 22);
   cairo_close_path(cr);
   Shade(cr, 0, 0, 0, h, shell);
   Ink(cr, shell, 1.4);
-  // Whorls and knobs.
-  SetColor(cr, 0xFFB8745A, 0.75);
+  // The spire's whorls, narrowing to the tip.
+  SetColor(cr, 0xFFA8643E, 0.8);
   cairo_set_line_width(cr, 1.3);
   for (int i = 0; i < 4; ++i) {
-    const double x = 10 + i * 10;
-    cairo_move_to(cr, x, 12 + i * 1.5);
-    cairo_curve_to(cr, x + 4, 22, x + 2, 34, x - 3, 44 - i);
+    const double x = 8 + i * 7.0;
+    cairo_move_to(cr, x, 19 - i * 2.0);
+    cairo_curve_to(cr, x + 2, 24 - i, x + 3, 30 - i * 0.5, x + 1, 33 + i * 1.5);
     cairo_stroke(cr);
-    cairo_arc(cr, x + 5, 10 + i * 0.5, 2.4, 0, 2 * kPi);
-    SetColor(cr, 0xFFFFE6D2);
-    cairo_fill(cr);
-    SetColor(cr, 0xFFB8745A, 0.75);
   }
-  // The glossy pink opening.
-  cairo_move_to(cr, 50, 20);
-  cairo_curve_to(cr, 72, 16, 76, 40, 66, 50);
-  cairo_curve_to(cr, 56, 54, 46, 44, 50, 20);
+  // Brown bands round the body whorl, and knobs on its shoulder.
+  for (int i = 0; i < 3; ++i) {
+    cairo_move_to(cr, 38 + i * 6, 8 + i);
+    cairo_curve_to(cr, 42 + i * 6, 24, 40 + i * 6, 40, 34 + i * 6, 50 - i);
+    SetColor(cr, 0xFFC07A50, 0.55);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+  }
+  for (int i = 0; i < 5; ++i) {
+    const double x = 28 + i * 8.0, y = 8 - std::sin(i * 0.7) * 3;
+    cairo_move_to(cr, x - 3.5, y + 3);
+    cairo_line_to(cr, x, y - 4);
+    cairo_line_to(cr, x + 3.5, y + 3);
+    cairo_close_path(cr);
+    Shade(cr, 0, y - 4, 0, y + 3, Lighten(shell, 0.2));
+    Ink(cr, shell, 0.8);
+  }
+  // The glossy lip.
+  cairo_move_to(cr, 56, 14);
+  cairo_curve_to(cr, 78, 12, 82, 40, 70, 52);
+  cairo_curve_to(cr, 58, 58, 46, 46, 52, 32);
+  cairo_curve_to(cr, 54, 26, 52, 20, 56, 14);
   cairo_close_path(cr);
-  cairo_pattern_t* p = cairo_pattern_create_radial(62, 36, 2, 62, 36, 20);
-  Stop(p, 0, 0xFFFFB0B8);
-  Stop(p, 1, 0xFFE0607A);
+  cairo_pattern_t* p = cairo_pattern_create_radial(64, 32, 2, 64, 34, 22);
+  Stop(p, 0, 0xFFFFE0E4);
+  Stop(p, 0.5, 0xFFFF9CB0);
+  Stop(p, 1, 0xFFD85C78);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
-  Ink(cr, 0xFFE0607A, 1.0);
-  Gleam(cr, 62, 28, 5, 2.5, -0.4, 0.8);
-  Gleam(cr, 30, 14, 10, 2.5, -0.1, 0.6);
+  Ink(cr, 0xFFD85C78, 1.0);
+  Gleam(cr, 64, 24, 6, 2.5, -0.5, 0.85);
+  Gleam(cr, 30, 16, 9, 2.2, -0.3, 0.6);
+  (void)w;
 }
 
 void Lantern(cairo_t* cr, double w, double h) {
@@ -605,6 +623,10 @@ cairo_surface_t* DrawItems() {
 // screen; the list is written on it from x 110 and y 80 down.
 void DrawSailPicture(cairo_t* cr, int w, int h) {
   const double mastX = 40;
+  // The rows are drawn a fraction of a pixel apart, so the outer columns stay
+  // clear: no texel of one edge bleeds into the other.
+  cairo_rectangle(cr, 2, 0, w - 6, h);
+  cairo_clip(cr);
   auto canvas = [&] {
     cairo_new_path(cr);
     cairo_move_to(cr, mastX + 8, 16);
