@@ -374,8 +374,10 @@ TEST_F(GameScreen, ABarButtonInTheFrameOfAWinOrLossIsNotTaken) {
 // profile's level of this run.
 TEST_F(GameScreen, TheModeSavesOnlyTheLevelThisProfilePlaysInThisRun) {
   // Never shown: destroying the screen saves nothing.
+  int unshownSaves = 0;
+  m3->savesOut = &unshownSaves;
   delete game;
-  EXPECT_EQ(m3->saves, 0);
+  EXPECT_EQ(unshownSaves, 0);
   game = nullptr;
   MakeGame();
 
