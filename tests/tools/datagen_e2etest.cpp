@@ -140,6 +140,10 @@ TEST_F(DatagenTest, NameCheckRefusesBrokenData) {
     fs::remove_all(run);
     WriteFile(run / "GameName.txt", "Nereon\n");
     WriteFile(run / "image" / "ok.png", png);
+    // The smallest scene script the check accepts.
+    WriteFile(run / "aquariums.vma",
+              "AQUARIUM mainmenu 1100 {\n  FON t_ok 0\n  LORVANE 500 10 300 1 0\n  OYSTER\n}\n"
+              "AQUARIUM about 1100 { }\nAQUARIUM AquaIntro 1100 { }\nAQUARIUM help 1100 { }\nAQUARIUM map 1100 { }\n");
     WriteFile(run / "lorvane.vrc", std::string("TEXT hello \"hi\"\nTEXTURE t_ok { FILENAME = \"ok.png\" }\n"
                                                "SPRITE s_ok { TEXTURE = t_ok RECT = 0, 0, 8, 8 }\n") +
                                        c.script);
