@@ -12,6 +12,7 @@
 #include "game/screens/about_help.h"
 #include "game/screens/c_exit.h"
 #include "game/screens/comic_screens.h"
+#include "game/screens/game_screen.h"
 #include "game/screens/load_screen.h"
 #include "game/screens/logo_screen.h"
 #include "game/screens/main_menu.h"
@@ -104,7 +105,7 @@ bool CApp::OnStartup() {
   Register(m_mainMenu, new cMainMenu, SCREEN_MAINMENU);
   Register(m_exit, new cExit, SCREEN_EXIT);
   Register(m_options, new cjOptions, SCREEN_OPTIONS);
-  Register(m_game, new cPlaceholderScreen("cjGame", cPlaceholderScreen::LEVEL_SCENE), SCREEN_GAME);
+  Register(m_game, new cjGame, SCREEN_GAME);
   LinkMapScreen(m_game);
   Register(m_map, new cMap, SCREEN_MAP);
   Register(m_about, new cAbout("about"), SCREEN_ABOUT);

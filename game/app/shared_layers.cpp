@@ -3,6 +3,7 @@
 #include "game/app/app_globals.h"
 #include "game/app/transition.h"
 #include "game/scene/aquarium.h"
+#include "game/screens/game_screen.h"
 
 // The transition layer (cTransition).
 void CreateTransitionLayer() {
@@ -38,5 +39,7 @@ void CreateAquarium() {
 }
 
 // The game screen (cjGame).
-bool GameScreenPlaying(vornWidget*) { return false; }
-void ConfirmGameExit(vornWidget*) {}
+bool GameScreenPlaying(vornWidget* gameScreen) { return IsGameScreenPlaying(gameScreen); }
+void ConfirmGameExit(vornWidget* gameScreen) {
+  if (auto* game = dynamic_cast<cjGame*>(gameScreen)) game->ConfirmExit();
+}

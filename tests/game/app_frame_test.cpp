@@ -26,6 +26,7 @@
 #include "game/app/transition.h"
 #include "game/profile/profile_files.h"
 #include "game/screens/c_exit.h"
+#include "game/screens/game_screen.h"
 #include "game/screens/placeholder_screen.h"
 #include "platform/headless/recording_device.h"
 #include "support/headless_fixture.h"
@@ -248,7 +249,7 @@ TEST_F(AppFrames, StartupSettingsScreensAndVolumes) {
   EXPECT_EQ(app->ShownIds(), (std::vector<int>{kProbeId, SCREEN_LOGO}));
   EXPECT_FALSE(app->FindScreen(SCREEN_LOGO)->m_modal);
   EXPECT_NE(dynamic_cast<cExit*>(app->FindScreen(SCREEN_EXIT)), nullptr);
-  EXPECT_STREQ(dynamic_cast<cPlaceholderScreen*>(app->FindScreen(SCREEN_GAME))->ClassName(), "cjGame");
+  EXPECT_NE(dynamic_cast<cjGame*>(app->FindScreen(SCREEN_GAME)), nullptr);
   ASSERT_NE(app->Cursor(), nullptr);
   EXPECT_TRUE(app->Cursor()->playing);
 }

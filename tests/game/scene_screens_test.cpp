@@ -151,9 +151,11 @@ TEST_F(SceneScreens, EachSceneScreenLoadsItsSectionAndRunsItWhileShown) {
     EXPECT_GE(factory.counts[marker].renders, 2);
   }
   EXPECT_GE(factory.counts[5].updates, 6 * 2);  // six comic screens
-  // A game screen without a level scene leaves the aquarium empty.
+  // A game screen without a level scene leaves only its mode in the aquarium.
   ASSERT_NE(g_aquarium, nullptr);
-  EXPECT_EQ(g_aquarium->Objects().Count(), 0);
+  AquaList& objects = g_aquarium->Objects();
+  ASSERT_EQ(objects.Count(), 1);
+  EXPECT_EQ(objects[0]->GetType(), AQUA_GAME_MODE);
 }
 
 }  // namespace
