@@ -19,7 +19,6 @@
 #include "game/screens/map_links.h"
 #include "game/screens/map_screen.h"
 #include "game/screens/options_screen.h"
-#include "game/screens/placeholder_screen.h"
 #include "game/screens/profiles_screen.h"
 
 namespace {

@@ -5,13 +5,9 @@
 
 #include <cstdint>
 
+#include "game/modes/game_mode_code.h"
 #include "game/scene/aqua_obj.h"
 
-enum GameMode : int32_t {
-  GAME_MATCH3 = 1,
-  GAME_HOG = 3,
-  GAME_MEMORY = 4,
-};
 
 enum GameResult : int32_t {
   GAME_RUNNING = 0,

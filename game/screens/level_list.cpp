@@ -14,9 +14,9 @@ void CopyBounded(char* dst, size_t size, const char* src) {
 }
 
 int ModeOf(const char* kind) {
-  if (std::strcmp(kind, "MATH3") == 0) return GAME_MODE_MATCH3;
-  if (std::strcmp(kind, "HOG") == 0) return GAME_MODE_HOG;
-  if (std::strcmp(kind, "MEMORY") == 0) return GAME_MODE_MEMORY;
+  if (std::strcmp(kind, "MATH3") == 0) return GAME_MATCH3;
+  if (std::strcmp(kind, "HOG") == 0) return GAME_HOG;
+  if (std::strcmp(kind, "MEMORY") == 0) return GAME_MEMORY;
   return GAME_MODE_NONE;
 }
 

@@ -6,16 +6,11 @@
 
 #include <vector>
 
-enum GameMode : int {
-  GAME_MODE_NONE = 0,  // no GAME item, or an unknown kind: no pearl on the map
-  GAME_MODE_MATCH3 = 1,
-  GAME_MODE_HOG = 3,
-  GAME_MODE_MEMORY = 4,
-};
+#include "game/modes/game_mode_code.h"
 
 struct LevelEntry {
   char name[32] = {};  // cut to 31 characters
-  int mode = GAME_MODE_NONE;
+  int mode = GAME_MODE_NONE;  // GAME_MODE_NONE: no pearl on the map
   char file[64] = {};  // cut to 63 characters; ".lvl" is added by the game screen
   float other[4] = {};
   float pearlX = 0.0f;

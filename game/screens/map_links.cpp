@@ -1,6 +1,7 @@
 #include "game/screens/map_links.h"
 
 #include "game/panels/achieve.h"
+#include "game/screens/game_screen.h"
 #include "game/screens/map_screen.h"
 
 namespace {
@@ -20,6 +21,16 @@ class MapAchieve final : public MapAchievePanel {
 
 MapAchievePanel* MakeMapAchieve() { return new MapAchieve; }
 
+cjGame* g_linkedGame = nullptr;
+
+void HandToGame(int mode, const char* name, const char* file) {
+  if (g_linkedGame) g_linkedGame->SetLevel(mode, name, file);
+}
+
 }  // namespace
 
-void LinkMapScreen(vornWidget*) { SetMapAchievePanelMaker(&MakeMapAchieve); }
+void LinkMapScreen(vornWidget* gameScreen) {
+  SetMapAchievePanelMaker(&MakeMapAchieve);
+  g_linkedGame = dynamic_cast<cjGame*>(gameScreen);
+  SetMapLevelHandoff(g_linkedGame ? &HandToGame : nullptr);
+}

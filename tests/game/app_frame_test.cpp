@@ -27,7 +27,6 @@
 #include "game/profile/profile_files.h"
 #include "game/screens/c_exit.h"
 #include "game/screens/game_screen.h"
-#include "game/screens/placeholder_screen.h"
 #include "platform/headless/recording_device.h"
 #include "support/headless_fixture.h"
 #include "support/png_maker.h"

@@ -231,8 +231,12 @@ TEST(LevelEnd, Top10Insertion) {
         if (first < 0) first = k;
       }
     EXPECT_EQ(first, c.ownRowAfter);
-    if (c.ownRowAfter >= 0) EXPECT_EQ(r.t.top10Score[first], c.ownRowAfter == 1 && c.ownRow == 1 ? 9000 : c.total);
-    if (c.ownRow >= 0 && std::string(c.name) != "a higher own row is passed over") EXPECT_EQ(rows, 1);
+    if (c.ownRowAfter >= 0) {
+      EXPECT_EQ(r.t.top10Score[first], c.ownRowAfter == 1 && c.ownRow == 1 ? 9000 : c.total);
+    }
+    if (c.ownRow >= 0 && std::string(c.name) != "a higher own row is passed over") {
+      EXPECT_EQ(rows, 1);
+    }
   }
 }
 

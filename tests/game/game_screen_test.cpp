@@ -238,7 +238,9 @@ TEST_F(GameScreen, ExitQuestionOnlyWhilePlayingNoResumesYesLeavesAfterTheBarAndW
   while (game->left.empty() && frames < 400) {
     Frame();
     ++frames;
-    if (game->left.empty()) EXPECT_TRUE(game->bar->slide.moving || Window(GUI_EXIT)->kind != GUI_TRANSITION_NONE);
+    if (game->left.empty()) {
+      EXPECT_TRUE(game->bar->slide.moving || Window(GUI_EXIT)->kind != GUI_TRANSITION_NONE);
+    }
   }
   EXPECT_EQ(game->left, (std::vector<std::pair<int, int>>{{SCREEN_MAINMENU, TRANSITION_BUBBLES}}));
   EXPECT_FALSE(game->bar->IsShown());

@@ -216,7 +216,7 @@ class MapScreen : public SceneActorRig {
 
 TEST_F(MapScreen, ReadsTheListOnceAndKeepsItWhenTheFileGoes) {
   ASSERT_EQ(map.levels.size(), static_cast<size_t>(kLevels));
-  EXPECT_EQ(map.levels[3].mode, GAME_MODE_HOG);
+  EXPECT_EQ(map.levels[3].mode, GAME_HOG);
   EXPECT_EQ(map.levels[kUnknownKind].mode, GAME_MODE_NONE);
   std::filesystem::remove(folder + "/level_list.txt");
   EXPECT_EQ(map.LoadLevelList(), 0);

@@ -508,9 +508,9 @@ void CheckLevelList(EngineReader& packs, std::vector<std::string>* problems) {
     } else if (e.file[0]) {
       const LevelKind kind =
           KindOfLevel(file.c_str(), reinterpret_cast<const char*>(level.data()), static_cast<int>(level.size()));
-      const bool same = (e.mode == GAME_MODE_MATCH3 && kind == LevelKind::Match3) ||
-                        (e.mode == GAME_MODE_HOG && kind == LevelKind::HiddenObject) ||
-                        (e.mode == GAME_MODE_MEMORY && kind == LevelKind::Memory);
+      const bool same = (e.mode == GAME_MATCH3 && kind == LevelKind::Match3) ||
+                        (e.mode == GAME_HOG && kind == LevelKind::HiddenObject) ||
+                        (e.mode == GAME_MEMORY && kind == LevelKind::Memory);
       if (!same) fail(at + "is of another kind than its file '" + file + "'");
     }
     const float row = 768.0f - 384.0f / 700.0f * e.pearlY;
