@@ -109,13 +109,19 @@ TEST_F(StoryGl, ComicPanelsShowTheirOwnTexels) {
   g_aquarium->Update(0.5f);
   Shot(g, Frame([&] { intro.Render(); }), "comic_intro1.png");
 
-  // The other members at full bloom, for the eye.
+  // The other members at full bloom, for the eye. They stay registered in
+  // the table, so they live until the end of the test.
+  cHogIntro hogIntro;
+  cBriefing1 briefing1;
+  cBriefing2 briefing2;
+  cFinal1 final1;
+  cFinal2 final2;
   const struct {
     ComicScreen* screen;
     const char* file;
-  } members[] = {{new cHogIntro, "comic_hog.png"},   {new cBriefing1, "comic_brief1.png"},
-                 {new cBriefing2, "comic_brief2.png"}, {new cFinal1, "comic_final1.png"},
-                 {new cFinal2, "comic_final2.png"}};
+  } members[] = {{&hogIntro, "comic_hog.png"},   {&briefing1, "comic_brief1.png"},
+                 {&briefing2, "comic_brief2.png"}, {&final1, "comic_final1.png"},
+                 {&final2, "comic_final2.png"}};
   for (const auto& m : members) {
     table.AddScreen(m.screen, m.screen->Desc().screenId);
     table.ShowScreen(m.screen->Desc().screenId, false);
@@ -124,7 +130,6 @@ TEST_F(StoryGl, ComicPanelsShowTheirOwnTexels) {
     m.screen->buttonAlpha = 1.0f;
     Shot(g, Frame([&] { m.screen->Render(); }), m.file);
     table.HideScreen(m.screen->Desc().screenId);
-    delete m.screen;
   }
   // Page 2 done: page 1 faded away with the Next button before it.
   intro.step = 10;
