@@ -82,9 +82,11 @@ std::vector<ControlSpec> Controls() {
                  nullptr, 0});
   c.push_back({GUI_DELETE, Kind::Push, 4139, 122, 164, kYes1, kYes2, 0});
   c.push_back({GUI_DELETE, Kind::Push, 4140, 217, 164, kNo1, kNo2, 0});
-  c.push_back({GUI_NAME, Kind::Push, 4144, 165, 149, kOk1, kOk2, 0});
-  // Placed by the top-left of its text area.
+  // Placed by the top-left of its text area. The entry comes before its OK
+  // button: the later control takes a click where both lie, and the entry's
+  // box, as tall as the font's lines, can reach down over the button.
   c.push_back({GUI_NAME, Kind::Edit, 4143, 50, 69, nullptr, nullptr, 230});
+  c.push_back({GUI_NAME, Kind::Push, 4144, 165, 149, kOk1, kOk2, 0});
   c.push_back({GUI_BADNAME, Kind::Push, 4146, 172, 164, kOk1, kOk2, 0});
   return c;
 }

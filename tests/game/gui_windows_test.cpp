@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -214,6 +216,21 @@ TEST_F(GuiWindowsTest, TheNameWindowShieldsTheSlotsBeneathIt) {
   ASSERT_EQ(ids.size(), 4u);
   for (int id : ids) EXPECT_TRUE(id < 4116 || id > 4125 || id == 4121) << id;
   EXPECT_EQ(ids[3], 4121);
+}
+
+// However tall the font makes the entry's box, a click on the top edge of
+// the OK button beneath it is the button's.
+TEST_F(GuiWindowsTest, TheNameWindowsOkTakesClicksOnItsWholePicture) {
+  Window(GUI_NAME)->ResetAt(kGuiProfilesOpenX, kGuiOpenY);
+  auto* entry = dynamic_cast<GUIEdit*>(set->FindWidget(4143));
+  ASSERT_NE(entry, nullptr);
+  entry->height = 120.0f;
+  set->Update(0.0f);
+  const vornRect ok = set->FindWidget(4144)->rect;
+  ASSERT_TRUE(entry->rect.Contains((ok.x1 + ok.x2) / 2, ok.y1 + 2)) << "the entry does not reach the button";
+  const int x = static_cast<int>((ok.x1 + ok.x2) / 2), y = static_cast<int>(ok.y1 + 2);
+  const std::vector<int> ids = Frames({{MoveTo(x, y), Press()}, {Release()}});
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 4144), ids.end());
 }
 
 TEST_F(GuiWindowsTest, MissingPicturesDrawNothingAndCrashNothing) {
