@@ -97,6 +97,10 @@ bool MapProbe::Update(float) {
   hoverX = map->hoverX;
   caption = map->hoverText;
   state = map->state;
+  // A loaded machine runs fewer, longer frames: wait a while longer for the
+  // map to settle before the picture is kept.
+  const bool settled = pearls == 7 && state == MAP_ACTIVE && !caption.empty();
+  if (!settled && m_frames < kShotFrame + 900) return false;
   m_app->Engine()->SaveScreenshot(shot.c_str());
   return true;
 }
