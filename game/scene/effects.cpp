@@ -46,6 +46,31 @@ void DrawWithAlpha(vornSprite* s, float alpha, float x, float y, float angle, fl
   s->DrawTransformed(x, y, angle, scale, scale);
 }
 
+// Lowers a value by rate per second; true once it is down to zero, where it
+// stays.
+bool FadedOut(float& value, float rate, float dt) {
+  value -= rate * dt;
+  if (value < 0.0f) {
+    value = 0.0f;
+    return true;
+  }
+  return false;
+}
+
+// The pearl, the treasure and the key take one footprint: 64 wide, 55 tall.
+vornVec3 TreasureBounds(float x) { return vornVec3(x - 32.0f, x + 32.0f, 55.0f); }
+
+// The treasure and its key share their key animation, their ray glow and a
+// little random spread in depth and spin.
+void TakeKeyAndGlow(c_VORN* e, vornAnimation*& key, vornSprite*& glow, float& depth, float& glowAngle,
+                    float& secondAngle) {
+  key = PlayingCopy(SceneNeed(g_resMgr ? g_resMgr->GetAnimation("key") : nullptr, "animation", "key"));
+  glow = CopyOf(SceneNeed(g_resMgr ? g_resMgr->GetSprite("RayGlow") : nullptr, "sprite", "RayGlow"));
+  depth += Random(e, -7.0f, 7.0f);
+  glowAngle = Random(e, 0.0f, 1.0f);
+  secondAngle = Random(e, 0.0f, 1.0f);
+}
+
 }  // namespace
 
 // ---- BubbleChipObj -----------------------------------------------------------
@@ -230,11 +255,7 @@ void HiddenPearlObj::Update(float dt, AquaList&) {
       break;
     }
     case 2:
-      glowAlpha -= dt;
-      if (glowAlpha < 0.0f) {
-        glowAlpha = 0.0f;
-        state = 3;
-      }
+      if (FadedOut(glowAlpha, 1.0f, dt)) state = 3;
       break;
     default:
       break;  // waiting: the heroine moves it and carries it off
@@ -258,15 +279,9 @@ void HiddenPearlObj::RenderShadow() {
   DrawWithAlpha(shadow, a, x, floor, 0.0f, scale);
 }
 
-vornVec3& HiddenPearlObj::GetPosition(vornVec3& out) {
-  out = vornVec3(x, y, depth);
-  return out;
-}
+vornVec3& HiddenPearlObj::GetPosition(vornVec3& out) { return out = vornVec3(x, y, depth); }
 
-vornVec3& HiddenPearlObj::GetBounds(vornVec3& out) {
-  out = vornVec3(x - 32.0f, x + 32.0f, 55.0f);
-  return out;
-}
+vornVec3& HiddenPearlObj::GetBounds(vornVec3& out) { return out = TreasureBounds(x); }
 
 // ---- SundukObj ---------------------------------------------------------------
 
@@ -279,11 +294,7 @@ SundukObj::SundukObj(float px, float py, float d)
     chest->playing = false;
     chest->SetColor(0xFFFFFFFFu, -1);
   }
-  key = PlayingCopy(SceneNeed(g_resMgr ? g_resMgr->GetAnimation("key") : nullptr, "animation", "key"));
-  glow = CopyOf(SceneNeed(g_resMgr ? g_resMgr->GetSprite("RayGlow") : nullptr, "sprite", "RayGlow"));
-  depth += Random(m_engine, -7.0f, 7.0f);
-  glowAngle = Random(m_engine, 0.0f, 1.0f);
-  secondAngle = Random(m_engine, 0.0f, 1.0f);
+  TakeKeyAndGlow(m_engine, key, glow, depth, glowAngle, secondAngle);
   if (m_engine) m_engine->PlayStreamOnce("7.ogg", g_profile.soundVolume);
 }
 
@@ -310,9 +321,7 @@ void SundukObj::Update(float dt, AquaList&) {
       }
       break;
     case 1:
-      glowAlpha -= 2.0f * dt;
-      if (glowAlpha < 0.0f) {
-        glowAlpha = 0.0f;
+      if (FadedOut(glowAlpha, 2.0f, dt)) {
         state = 2;
         if (m_engine) m_engine->PlayStreamOnce("6.ogg", g_profile.soundVolume);
         if (chest) chest->SetFrame(0);  // open
@@ -333,11 +342,7 @@ void SundukObj::Update(float dt, AquaList&) {
       break;
     }
     case 3:
-      glowAlpha -= dt;
-      if (glowAlpha < 0.0f) {
-        glowAlpha = 0.0f;
-        state = 4;
-      }
+      if (FadedOut(glowAlpha, 1.0f, dt)) state = 4;
       break;
     case 4:
       timer += dt;
@@ -382,26 +387,16 @@ void SundukObj::Render() {
   }
 }
 
-vornVec3& SundukObj::GetPosition(vornVec3& out) {
-  out = vornVec3(x, y, depth);
-  return out;
-}
+vornVec3& SundukObj::GetPosition(vornVec3& out) { return out = vornVec3(x, y, depth); }
 
-vornVec3& SundukObj::GetBounds(vornVec3& out) {
-  out = vornVec3(x - 32.0f, x + 32.0f, 55.0f);
-  return out;
-}
+vornVec3& SundukObj::GetBounds(vornVec3& out) { return out = TreasureBounds(x); }
 
 // ---- KeyObj ------------------------------------------------------------------
 
 KeyObj::KeyObj(float px, float py, float d, float tx, float ty)
     : AquaObj(AQUA_KEY), x(px), y(py), depth(d), targetX(tx), targetY(ty) {
   vornApplyEngineOverride(m_engine);
-  key = PlayingCopy(SceneNeed(g_resMgr ? g_resMgr->GetAnimation("key") : nullptr, "animation", "key"));
-  glow = CopyOf(SceneNeed(g_resMgr ? g_resMgr->GetSprite("RayGlow") : nullptr, "sprite", "RayGlow"));
-  depth += Random(m_engine, -7.0f, 7.0f);
-  glowAngle = Random(m_engine, 0.0f, 1.0f);
-  secondAngle = Random(m_engine, 0.0f, 1.0f);
+  TakeKeyAndGlow(m_engine, key, glow, depth, glowAngle, secondAngle);
 }
 
 KeyObj::~KeyObj() {
@@ -428,11 +423,7 @@ void KeyObj::Update(float dt, AquaList&) {
       }
       break;
     case 2:
-      glowAlpha -= dt;
-      if (glowAlpha < 0.0f) {
-        glowAlpha = 0.0f;
-        state = 3;
-      }
+      if (FadedOut(glowAlpha, 1.0f, dt)) state = 3;
       break;
     case 3:
       opacity -= 3.0f * dt;
@@ -462,12 +453,6 @@ void KeyObj::Render() {
   }
 }
 
-vornVec3& KeyObj::GetPosition(vornVec3& out) {
-  out = vornVec3(x, y, depth);
-  return out;
-}
+vornVec3& KeyObj::GetPosition(vornVec3& out) { return out = vornVec3(x, y, depth); }
 
-vornVec3& KeyObj::GetBounds(vornVec3& out) {
-  out = vornVec3(x - 32.0f, x + 32.0f, 55.0f);
-  return out;
-}
+vornVec3& KeyObj::GetBounds(vornVec3& out) { return out = TreasureBounds(x); }

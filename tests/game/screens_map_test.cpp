@@ -151,6 +151,7 @@ class MapScreen : public SceneActorRig {
     g_pearlTimer = 0;
     g_handoffs.clear();
     SetMapLevelHandoff(&RecordHandoff);
+    SetMapAchievePanelMaker(nullptr);  // an application made earlier may have linked the real panel
     for (int id : {SCREEN_MAINMENU, SCREEN_GAME, SCREEN_HOGINTRO, SCREEN_BRIEFING1, SCREEN_BRIEFING2})
       owner.AddScreen(&stubs[id], id);
     testing::internal::CaptureStderr();  // the map's missing pictures
