@@ -18,6 +18,7 @@ constexpr float kStartX = 320.0f, kStartHeight = 130.0f, kStartDepth = -260.0f;
 constexpr float kBetweenPearlsEase = 0.07f;
 
 const char* Text(const char* key) { return g_resMgr ? g_resMgr->GetText(key) : ""; }
+bool Arrived(const LorvaneObj* heroine) { return !heroine || !heroine->IsFarFromTarget(); }
 
 }  // namespace
 
@@ -30,6 +31,13 @@ void cMap::PearlPlace(int i, float* x, float* depth, float* row) const {
 }
 
 void cMap::SayAt(float x, float y, int type, const char* key) { dialog->Show(x, y, type, 0.7f, 0.7f, Text(key)); }
+
+bool cMap::AnsweredOk(int nextStep) {
+  if (dialog->GetResult() != 1) return false;
+  dialog->FadeOut();
+  scriptStep = nextStep;
+  return true;
+}
 
 void cMap::SwimToPearl(int i) {
   float x, depth, row;
@@ -59,10 +67,6 @@ void cMap::RunChosenSection(bool swimToPrevious) {
   else
     ScriptOther(swimToPrevious);
 }
-
-namespace {
-bool Arrived(const LorvaneObj* heroine) { return !heroine || !heroine->IsFarFromTarget(); }
-}  // namespace
 
 // A saved level is waiting: continue it, or go on from the furthest level.
 void cMap::ScriptSaved() {
@@ -104,6 +108,21 @@ void cMap::ScriptSaved() {
   }
 }
 
+// Steps 0 and 1 of the first-level and hint sections: she swims to the first
+// pearl and, once there, says her line beside it.
+void cMap::GreetAtFirstPearl(const char* key) {
+  if (scriptStep == 0) {
+    scriptStep = 1;
+    SwimToPearl(0);
+    return;
+  }
+  if (!Arrived(heroine)) return;
+  scriptStep = 2;
+  float x, depth, row;
+  PearlPlace(0, &x, &depth, &row);
+  SayAt(x + 85.0f, row - 170.0f, DIALOG_OK, key);
+}
+
 // The first level: greeting, the level's line, timed or untimed, then play.
 void cMap::ScriptFirst() {
   float x, depth, row;
@@ -111,25 +130,14 @@ void cMap::ScriptFirst() {
   const float bx = x + 85.0f, by = row - 170.0f;
   switch (scriptStep) {
     case 0:
-      scriptStep = 1;
-      SwimToPearl(0);
-      break;
     case 1:
-      if (!Arrived(heroine)) break;
-      scriptStep = 2;
-      SayAt(bx, by, DIALOG_OK, "MapDialog_HiIAmIrvia");
+      GreetAtFirstPearl("MapDialog_HiIAmIrvia");
       break;
     case 2:
-      if (dialog->GetResult() != 1) break;
-      dialog->FadeOut();
-      scriptStep = 3;
-      SayAt(bx, by, DIALOG_OK, "MapDialog_Before_Level_01");
+      if (AnsweredOk(3)) SayAt(bx, by, DIALOG_OK, "MapDialog_Before_Level_01");
       break;
     case 3:
-      if (dialog->GetResult() != 1) break;
-      dialog->FadeOut();
-      scriptStep = 4;
-      SayAt(bx, by, DIALOG_TIMED, "MapDialog_Timeless");
+      if (AnsweredOk(4)) SayAt(bx, by, DIALOG_TIMED, "MapDialog_Timeless");
       break;
     case 4: {
       const int r = dialog->GetResult();
@@ -146,9 +154,7 @@ void cMap::ScriptFirst() {
       break;
     }
     case 5:
-      if (dialog->GetResult() != 1) break;
-      dialog->FadeOut();
-      scriptStep = 6;
+      AnsweredOk(6);
       break;
     case 6:
       if (dialog->state != 0) break;
@@ -162,23 +168,13 @@ void cMap::ScriptFirst() {
 
 // The second level, once: the heroine points to the achievements.
 void cMap::ScriptHint() {
-  float x, depth, row;
-  PearlPlace(0, &x, &depth, &row);
   switch (scriptStep) {
     case 0:
-      scriptStep = 1;
-      SwimToPearl(0);
-      break;
     case 1:
-      if (!Arrived(heroine)) break;
-      scriptStep = 2;
-      SayAt(x + 85.0f, row - 170.0f, DIALOG_OK, "MapDialog_SeeTheAchievements");
+      GreetAtFirstPearl("MapDialog_SeeTheAchievements");
       break;
     case 2:
-      if (dialog->GetResult() != 1) break;
-      dialog->FadeOut();
-      scriptStep = 3;
-      OpenAchievements();
+      if (AnsweredOk(3)) OpenAchievements();
       break;
     case 3:
       // Back from the panel: the hint is given; every visit goes on as usual.
@@ -231,9 +227,7 @@ void cMap::ScriptOther(bool swimToPrevious) {
       break;
     }
     case 4:
-      if (dialog->GetResult() != 1) break;
-      dialog->FadeOut();
-      scriptStep = 5;
+      AnsweredOk(5);
       break;
     case 5:
     case 6:

@@ -112,6 +112,9 @@ class cMap final : public vornWidget, public PearlListener {
   // Script places of level i (clamped into the list).
   void PearlPlace(int i, float* x, float* depth, float* row) const;
   void SayAt(float x, float y, int type, const char* key);
+  // When the open line was answered OK: it fades and the script goes to nextStep.
+  bool AnsweredOk(int nextStep);
+  void GreetAtFirstPearl(const char* key);
   void SwimToPearl(int i);
   void PlaceAtPearl(int i);
   // The four sections of the script; swimToPrevious: the heroine swims to
