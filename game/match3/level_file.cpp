@@ -1,11 +1,10 @@
 #include "game/match3/level_file.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
-#include "engine/script/vorn_tokenizer.h"
+#include "engine/core/diag_log.h"
+#include "game/modes/level_tokens.h"
 #include "game/match3/pieces.h"
 
 float CellCentreX(float originX, int cell) {
@@ -23,20 +22,18 @@ bool PlacedAsListed(int32_t kind) {
   return k == PieceKind::Box || k == PieceKind::Crab || k == PieceKind::Key || k == PieceKind::Sunduk;
 }
 
-class LevelReader {
+class LevelReader : public LevelTokens {
  public:
   LevelReader(const char* sourceName, const char* text, int length, LevelDescription* level)
-      : m_t(sourceName, text, length), m_name(sourceName ? sourceName : "level"), m_level(level) {}
+      : LevelTokens(sourceName, text, length), m_level(level) {}
 
   bool Run() {
     bool found = false;
     for (;;) {
-      const vornTokenKind k = m_t.NextToken();
-      if (k == VORN_TOK_END) break;
-      if (k != VORN_TOK_LEVEL) continue;
+      const Block b = NextLevelBlock();
+      if (b == Block::End) break;
+      if (b == Block::Fault) return false;
       found = true;
-      if (m_t.NextToken() == VORN_TOK_END) return Fail("ends after LEVEL");  // the level number, not used
-      if (m_t.NextToken() != VORN_TOK_OPEN) return Fail("LEVEL needs \"{\" after its number");
       if (!ReadBlock()) return false;
     }
     if (!found) return Fail("holds no LEVEL block");
@@ -44,36 +41,29 @@ class LevelReader {
   }
 
  private:
-  bool Fail(const char* why) {
-    std::fprintf(stderr, "level file %s, line %d: %s; level refused\n", m_name, m_t.Line(), why);
-    return false;
-  }
-
   bool ReadBlock() {
     for (;;) {
-      switch (m_t.NextToken()) {
+      switch (Next()) {
         case VORN_TOK_CLOSE: return true;
         case VORN_TOK_END: return Fail("ends inside a LEVEL block");
         case VORN_TOK_MUSIC:
-          if (!ReadName(m_level->music, "MUSIC")) return false;
+          if (!ReadName(m_level->music, kLevelNameSize, "MUSIC", true)) return false;
           m_level->hasMusic = true;
           break;
         case VORN_TOK_AQUARIUM:
-          if (!ReadName(m_level->scene, "AQUARIUM")) return false;
+          if (!ReadName(m_level->scene, kLevelNameSize, "AQUARIUM", true)) return false;
           m_level->hasScene = true;
           break;
         case VORN_TOK_POSITIONS:
-          if (!ReadOrigin(&m_level->originX) || !ReadOrigin(&m_level->originY)) return false;
+          if (!ReadFloat(&m_level->originX, "POSITIONS", kMaxLevelOrigin) ||
+              !ReadFloat(&m_level->originY, "POSITIONS", kMaxLevelOrigin))
+            return false;
           m_level->hasOrigin = true;
           break;
-        case VORN_TOK_TIME: {
-          int32_t seconds = 0;
-          if (!ReadInt(&seconds, "TIME")) return false;
-          if (seconds < 0 || seconds > kMaxLevelSeconds) return Fail("TIME out of range");
-          m_level->timeBudgetMs = seconds * 1000;
+        case VORN_TOK_TIME:
+          if (!ReadTime(&m_level->timeBudgetMs, kMaxLevelSeconds)) return false;
           m_level->hasTime = true;
           break;
-        }
         case VORN_TOK_BALL:
           if (!ReadBall()) return false;
           break;
@@ -85,72 +75,22 @@ class LevelReader {
     }
   }
 
-  bool ReadName(char* field, const char* what) {
-    const vornTokenKind k = m_t.NextToken();
-    if (k != VORN_TOK_STRING && k != VORN_TOK_WORD && k != VORN_TOK_NUMBER) {
-      std::fprintf(stderr, "level file %s, line %d: %s needs a name; level refused\n", m_name, m_t.Line(), what);
-      return false;
-    }
-    if (m_t.TextLength() >= kLevelNameSize) {
-      std::fprintf(stderr, "level file %s, line %d: %s name longer than %d characters; level refused\n", m_name,
-                   m_t.Line(), what, kLevelNameSize - 1);
-      return false;
-    }
-    for (int i = 0; i < m_t.TextLength(); ++i)
-      if (static_cast<unsigned char>(m_t.Text()[i]) < 0x20) return Fail("a name holds a control character");
-    std::memcpy(field, m_t.Text(), static_cast<size_t>(m_t.TextLength()));
-    field[m_t.TextLength()] = '\0';
-    return true;
-  }
-
-  bool ReadOrigin(float* out) {
-    if (m_t.NextToken() != VORN_TOK_NUMBER) return Fail("POSITIONS needs two numbers");
-    const float v = m_t.TokenAsFloat();
-    if (!std::isfinite(v) || std::fabs(v) > kMaxLevelOrigin) return Fail("POSITIONS out of range");
-    *out = v;
-    return true;
-  }
-
-  // The current token as a whole decimal number.
-  bool TokenInt(int32_t* out, const char* what) {
-    const char* b = m_t.Text();
-    const char* e = b + m_t.TextLength();
-    int32_t v = 0;
-    const auto r = std::from_chars(b, e, v);
-    if (m_t.Kind() != VORN_TOK_NUMBER || r.ec != std::errc() || r.ptr != e || b == e) {
-      std::fprintf(stderr, "level file %s, line %d: %s needs whole numbers; level refused\n", m_name, m_t.Line(),
-                   what);
-      return false;
-    }
-    *out = v;
-    return true;
-  }
-
-  bool ReadInt(int32_t* out, const char* what) {
-    m_t.NextToken();
-    return TokenInt(out, what);
-  }
-
   // "{" and then tuples of count numbers up to "}". false on a fault.
   bool ReadTuples(const char* what, int count, bool (LevelReader::*apply)(const int32_t*)) {
-    if (m_t.NextToken() != VORN_TOK_OPEN) {
-      std::fprintf(stderr, "level file %s, line %d: %s needs \"{\"; level refused\n", m_name, m_t.Line(), what);
-      return false;
-    }
+    if (Next() != VORN_TOK_OPEN) return Needs(what, "needs \"{\"");
     int32_t values[8] = {};
     for (;;) {
-      const vornTokenKind k = m_t.NextToken();
+      const vornTokenKind k = Next();
       if (k == VORN_TOK_CLOSE) return true;
       if (k == VORN_TOK_END) {
-        std::fprintf(stderr, "level file %s, line %d: ends inside %s; level refused\n", m_name, m_t.Line(), what);
+        vorn::DiagLog("level file %s, line %d: ends inside %s; level refused", Name(), Line(), what);
         return false;
       }
       if (!TokenInt(&values[0], what)) return false;
       for (int i = 1; i < count; ++i) {
-        const vornTokenKind n = m_t.NextToken();
+        const vornTokenKind n = Next();
         if (n == VORN_TOK_CLOSE || n == VORN_TOK_END) {
-          std::fprintf(stderr, "level file %s, line %d: incomplete %s entry; level refused\n", m_name, m_t.Line(),
-                       what);
+          vorn::DiagLog("level file %s, line %d: incomplete %s entry; level refused", Name(), Line(), what);
           return false;
         }
         if (!TokenInt(&values[i], what)) return false;
@@ -213,8 +153,6 @@ class LevelReader {
     return true;
   }
 
-  vornTokenizer m_t;
-  const char* m_name;
   LevelDescription* m_level;
 };
 

@@ -1,43 +1,33 @@
 #include "game/modes/mode_level.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-
-#include "engine/script/vorn_tokenizer.h"
+#include "engine/core/diag_log.h"
+#include "game/modes/level_tokens.h"
 
 namespace {
 
 // One reader for both files; the mode's own entry is handled by `entry`.
-class ModeLevelReader {
+class ModeLevelReader : public LevelTokens {
  public:
   ModeLevelReader(const char* sourceName, const char* text, int length, ModeLevelHeader* header)
-      : m_t(sourceName, text, Bounded(text, length)), m_name(sourceName ? sourceName : "level"), m_header(header) {}
+      : LevelTokens(sourceName, text, length), m_header(header) {}
 
   template <class Entry>
   bool Run(Entry entry) {
     bool found = false;
     for (;;) {
-      const vornTokenKind k = m_t.NextToken();
-      if (k == VORN_TOK_END) break;
-      if (k != VORN_TOK_LEVEL) continue;
+      const Block b = NextLevelBlock();
+      if (b == Block::End) break;
+      if (b == Block::Fault) return false;
       found = true;
-      if (m_t.NextToken() == VORN_TOK_END) return Fail("ends after LEVEL");  // the level number, not used
-      if (m_t.NextToken() != VORN_TOK_OPEN) return Fail("LEVEL needs \"{\" after its number");
       for (bool open = true; open;) {
-        const vornTokenKind e = m_t.NextToken();
+        const vornTokenKind e = Next();
         switch (e) {
           case VORN_TOK_CLOSE: open = false; break;
           case VORN_TOK_END: return true;  // an unclosed block ends with the text
-          case VORN_TOK_TIME: {
-            int32_t seconds = 0;
-            if (!ReadInt(&seconds, "TIME")) return false;
-            if (seconds < 0 || seconds > kMaxModeLevelSeconds) return Fail("TIME out of range");
-            m_header->timeBudgetMs = seconds * 1000;
+          case VORN_TOK_TIME:
+            if (!ReadTime(&m_header->timeBudgetMs, kMaxModeLevelSeconds)) return false;
             m_header->hasTime = true;
             break;
-          }
           case VORN_TOK_AQUARIUM:
             if (!ReadName(m_header->scene, "AQUARIUM")) return false;
             m_header->hasScene = true;
@@ -56,77 +46,9 @@ class ModeLevelReader {
     return true;
   }
 
-  bool Fail(const char* why) {
-    std::fprintf(stderr, "level file %s, line %d: %s; level refused\n", m_name, m_t.Line(), why);
-    return false;
-  }
-
-  bool ReadName(char* field, const char* what) {
-    const vornTokenKind k = m_t.NextToken();
-    if (k != VORN_TOK_STRING && k != VORN_TOK_WORD && k != VORN_TOK_NUMBER) {
-      std::fprintf(stderr, "level file %s, line %d: %s needs a name; level refused\n", m_name, m_t.Line(), what);
-      return false;
-    }
-    const int n = m_t.TextLength();
-    if (n < 1) {
-      std::fprintf(stderr, "level file %s, line %d: %s name is empty; level refused\n", m_name, m_t.Line(), what);
-      return false;
-    }
-    if (n >= kModeNameSize) {
-      std::fprintf(stderr, "level file %s, line %d: %s name longer than %d characters; level refused\n", m_name,
-                   m_t.Line(), what, kModeNameSize - 1);
-      return false;
-    }
-    for (int i = 0; i < n; ++i)
-      if (static_cast<unsigned char>(m_t.Text()[i]) < 0x20) return Fail("a name holds a control character");
-    std::memcpy(field, m_t.Text(), static_cast<size_t>(n));
-    field[n] = '\0';
-    return true;
-  }
-
-  bool ReadInt(int32_t* out, const char* what) {
-    m_t.NextToken();
-    const char* b = m_t.Text();
-    const char* e = b + m_t.TextLength();
-    int32_t v = 0;
-    const auto r = std::from_chars(b, e, v);
-    if (m_t.Kind() != VORN_TOK_NUMBER || r.ec != std::errc() || r.ptr != e || b == e) {
-      std::fprintf(stderr, "level file %s, line %d: %s needs a whole number; level refused\n", m_name, m_t.Line(),
-                   what);
-      return false;
-    }
-    *out = v;
-    return true;
-  }
-
-  bool ReadFloat(float* out, const char* what, float limit) {
-    if (m_t.NextToken() != VORN_TOK_NUMBER) {
-      std::fprintf(stderr, "level file %s, line %d: %s needs a number; level refused\n", m_name, m_t.Line(), what);
-      return false;
-    }
-    const float v = m_t.TokenAsFloat();
-    if (!std::isfinite(v) || std::fabs(v) > limit) {
-      std::fprintf(stderr, "level file %s, line %d: %s value out of range; level refused\n", m_name, m_t.Line(),
-                   what);
-      return false;
-    }
-    *out = v;
-    return true;
-  }
-
-  const char* Name() const { return m_name; }
-  int Line() const { return m_t.Line(); }
+  bool ReadName(char* field, const char* what) { return LevelTokens::ReadName(field, kModeNameSize, what, false); }
 
  private:
-  // The tokenizer reads up to length; a NUL ends the text earlier.
-  static int Bounded(const char* text, int length) {
-    if (!text || length < 1) return 0;
-    const void* nul = std::memchr(text, '\0', static_cast<size_t>(length));
-    return nul ? static_cast<int>(static_cast<const char*>(nul) - text) : length;
-  }
-
-  vornTokenizer m_t;
-  const char* m_name;
   ModeLevelHeader* m_header;
 };
 
@@ -163,8 +85,8 @@ bool ParseMemoryLevel(const char* sourceName, const char* text, int length, Memo
       return false;
     if (card.kind < 1 || card.kind > kMemoryKindCount) {
       // Such a card is left out; the rest of the level stands.
-      std::fprintf(stderr, "level file %s, line %d: OYSTER kind %d is not 1 to 8; no card\n", rd.Name(), rd.Line(),
-                   static_cast<int>(card.kind));
+      vorn::DiagLog("level file %s, line %d: OYSTER kind %d is not 1 to 8; no card", rd.Name(), rd.Line(),
+                    static_cast<int>(card.kind));
       ++level->skippedCards;
       return true;
     }
