@@ -242,12 +242,8 @@ bool cAchieve::Render() {
   }
   sparks->Render();
   if (state > 8) {
-    close->SetPosition(anim.OffsetX(0), anim.OffsetY(335));
-    close->SetScale(sx);
-    close->Render(1.0f);
-    details->SetPosition(anim.OffsetX(-255), anim.OffsetY(25));
-    details->SetScale(sx);
-    details->Render(1.0f);
+    anim.PlaceButton(close, 0, 335);
+    anim.PlaceButton(details, -255, 25);
   }
   return false;
 }

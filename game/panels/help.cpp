@@ -30,31 +30,17 @@ cHelp::~cHelp() {
   delete board;
 }
 
-void cHelp::Open() {
-  state = 1;
-  anim.Restart();
-}
-
 bool cHelp::Update(float dt) {
   close->Update(dt);
   prev->Update(dt);
   next->Update(dt);
-  switch (state) {
-    case 1:
-      if (anim.StepOpen(dt)) state = 2;
-      break;
-    case 2:
-      if (close->WasClicked()) state = 3;
-      if (page > 0 && prev->WasClicked()) {
-        --page;
-      } else if (page < kHelpPages - 1 && next->WasClicked()) {
-        ++page;
-      }
-      break;
-    case 3:
-      if (anim.StepClose(dt)) state = 4;
-      break;
-    default: break;
+  if (anim.StepLife(state, dt)) {
+    if (close->WasClicked()) state = 3;
+    if (page > 0 && prev->WasClicked()) {
+      --page;
+    } else if (page < kHelpPages - 1 && next->WasClicked()) {
+      ++page;
+    }
   }
   return false;
 }
@@ -68,13 +54,8 @@ bool cHelp::Render() {
   anim.DrawBoard(board);
   if (page >= 0 && page < kHelpPages)
     pages[page]->DrawTransformed(anim.OffsetX(-205), anim.OffsetY(-120), 0.0f, sx, sy);
-  auto place = [&](Button* b, float a) {
-    b->SetPosition(anim.OffsetX(a), anim.OffsetY(202));
-    b->SetScale(sx);
-    b->Render(1.0f);
-  };
-  place(close, 0);
-  if (page > 0) place(prev, -170);
-  if (page < kHelpPages - 1) place(next, 170);
+  anim.PlaceButton(close, 0, 202);
+  if (page > 0) anim.PlaceButton(prev, -170, 202);
+  if (page < kHelpPages - 1) anim.PlaceButton(next, 170, 202);
   return false;
 }

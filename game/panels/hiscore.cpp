@@ -82,34 +82,20 @@ cHiScore::~cHiScore() {
   delete board;
 }
 
-void cHiScore::Open() {
-  state = 1;
-  anim.Restart();
-}
-
 bool cHiScore::Update(float dt) {
   close->Update(dt);
   for (Button* b : pageButtons) b->Update(dt);
-  switch (state) {
-    case 1:
-      if (anim.StepOpen(dt)) state = 2;
-      break;
-    case 2:
-      if (close->WasClicked()) {
-        state = 3;
-        break;
-      }
+  if (anim.StepLife(state, dt)) {
+    if (close->WasClicked()) {
+      state = 3;
+    } else {
       for (int p = 0; p < kHiScorePages; ++p) {
         if (pageButtons[p]->WasClicked()) {
           page = p;
           break;
         }
       }
-      break;
-    case 3:
-      if (anim.StepClose(dt)) state = 4;
-      break;
-    default: break;
+    }
   }
   return false;
 }
@@ -122,13 +108,8 @@ bool cHiScore::Render() {
     return false;
   }
   anim.DrawBoard(board);
-  auto place = [&](Button* b, float a, float c) {
-    b->SetPosition(anim.OffsetX(a), anim.OffsetY(c));
-    b->SetScale(sx);
-    b->Render(1.0f);
-  };
-  place(close, 0, 202);
-  for (int p = 0; p < kHiScorePages; ++p) place(pageButtons[p], kPageX[p], 155);
+  anim.PlaceButton(close, 0, 202);
+  for (int p = 0; p < kHiScorePages; ++p) anim.PlaceButton(pageButtons[p], kPageX[p], 155);
   if (!font) return false;
   font->lineSpacing = 1.0f;
   font->SetColor(0xFFFFFFFFu);

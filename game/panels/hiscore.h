@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "engine/core/c_vorn.h"
 #include "game/panels/panel_anim.h"
 #include "game/profile/user_profile.h"
 
@@ -16,25 +15,17 @@ class vornSprite;
 constexpr int kHiScorePages = 8;
 constexpr int kHiScoreRows = 10;
 
-class cHiScore : public vornBasic {
+class cHiScore : public PagedPanel {
  public:
   cHiScore();
   ~cHiScore() override;
   cHiScore(const cHiScore&) = delete;
   cHiScore& operator=(const cHiScore&) = delete;
 
-  void Open();
   bool Update(float dt);
   bool Render();
-  bool IsClosed() const { return state == 4; }
 
-  vornBitmapFont* font = nullptr;
-  vornSprite* board = nullptr;
-  Button* close = nullptr;
   Button* pageButtons[kHiScorePages] = {};
-  PanelAnim anim;
-  int32_t state = 0;  // 0 idle, 1 opening, 2 shown, 3 closing, 4 closed
-  int32_t page = 0;
 };
 
 // The cells of one level's row: its number, the player's best time and

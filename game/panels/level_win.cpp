@@ -240,7 +240,5 @@ void cLevelWin::Render() {
                    fit(line, 2 * inner).c_str());
   }
   sparks->Render();
-  close->SetPosition(anim.OffsetX(0), anim.OffsetY(202));
-  close->SetScale(sx);
-  close->Render(1.0f);
+  anim.PlaceButton(close, 0, 202);
 }

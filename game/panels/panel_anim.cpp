@@ -50,3 +50,22 @@ vornSprite* CopyPanelBoard(const char* name) {
   s->hotY = s->texH * 0.5f;
   return s;
 }
+
+void PanelAnim::PlaceButton(Button* button, float a, float b) const {
+  button->SetPosition(OffsetX(a), OffsetY(b));
+  button->SetScale(scaleX);
+  button->Render(1.0f);
+}
+
+bool PanelAnim::StepLife(int32_t& state, float dt) {
+  switch (state) {
+    case 1:
+      if (StepOpen(dt)) state = 2;  // clicks count from the next frame
+      return false;
+    case 2: return true;
+    case 3:
+      if (StepClose(dt)) state = 4;
+      return false;
+    default: return false;
+  }
+}

@@ -54,8 +54,12 @@ TEST_F(HelpTest, PageButtonsByPage) {
     EXPECT_FLOAT_EQ(quads[1].v0, 900.0f / 1200);
     EXPECT_FLOAT_EQ(quads[1].u0, c.page * 100.0f / 1024) << "the page's own picture";
     EXPECT_FLOAT_EQ(quads[2].CentreX(), 512) << "close";
-    if (c.prev) EXPECT_FLOAT_EQ(quads[3].CentreX(), 512 - 170);
-    if (c.next) EXPECT_FLOAT_EQ(quads.back().CentreX(), 512 + 170);
+    if (c.prev) {
+      EXPECT_FLOAT_EQ(quads[3].CentreX(), 512 - 170);
+    }
+    if (c.next) {
+      EXPECT_FLOAT_EQ(quads.back().CentreX(), 512 + 170);
+    }
   }
 }
 
