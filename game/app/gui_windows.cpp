@@ -180,3 +180,8 @@ void CApp::DeleteGuiWindows() {
   g_guiMgr = nullptr;
   FreeGuiWindowSetExtras();
 }
+
+bool NameEntryOpen() {
+  vornGUIObject* w = g_guiMgr ? g_guiMgr->FindWidget(GUI_NAME) : nullptr;
+  return w && w->visible;
+}

@@ -40,5 +40,9 @@ vornGUIManager* BuildGuiWindowSet();
 // missing pictures); the manager is deleted by its owner first.
 void FreeGuiWindowSetExtras();
 
+// True while the name window is up: its entry takes every typed key, so no
+// key there counts as a command.
+bool NameEntryOpen();
+
 // Every resource name the window set looks up, with its kind (RES_KIND_*).
 std::vector<std::pair<int, const char*>> GuiWindowSetNames();

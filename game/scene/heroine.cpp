@@ -7,6 +7,7 @@
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"
 #include "game/app/app_globals.h"
+#include "game/app/gui_windows.h"
 #include "game/profile/profile_files.h"
 #include "game/scene/pearl_fetch.h"
 
@@ -119,7 +120,7 @@ void LorvaneObj::Update(float dt, AquaList& scene) {
 
 void LorvaneObj::UpdateSwim(float dt) {
   m_phase += dt * 4.0f;
-  if (m_engine && m_engine->WasKeyPressed('M')) {
+  if (m_engine && m_engine->WasKeyPressed('M') && !NameEntryOpen()) {
     // Drawn in this order: depth, height, x.
     const float depth = m_engine->RandomFloat(0.0f, 1024.0f);
     const float height = m_engine->RandomFloat(0.0f, 30.0f);

@@ -8,7 +8,10 @@
 
 #include "engine/draw/anim_vaf.h"
 #include "engine/res/res_mgr.h"
+#include "engine/gui/gui_manager.h"
+#include "engine/gui/gui_object.h"
 #include "game/app/app_globals.h"
+#include "game/app/gui_windows.h"
 #include "game/scene/heroine.h"
 #include "game/scene/pearl_fetch.h"
 #include "support/scene_actor_rig.h"
@@ -130,6 +133,29 @@ TEST_F(Heroine, DebugKeyDrawsDepthFirstAndXLast) {
   // No key, no new target.
   h.Update(kDt, scene);
   EXPECT_NEAR(Pos(h).x, x, 1e-3);
+}
+
+// A player typing a name with an M in it must not send her off.
+TEST_F(Heroine, DebugKeyIsTypingWhileTheNameWindowIsUp) {
+  struct Window final : vornGUIObject {
+    Window() : vornGUIObject(GUI_NAME, false) {}
+    void Render() override {}
+  };
+  vornGUIManager windows;
+  auto* name = new Window;
+  windows.AddWidget(name);
+  g_guiMgr = &windows;
+  for (bool up : {true, false}) {
+    SCOPED_TRACE(up);
+    name->visible = up;
+    LorvaneObj h(500, 0, 300, 1.0f);
+    AquaList scene;
+    PressKey('M');
+    h.Update(kDt, scene);
+    NextFrame();
+    EXPECT_EQ(h.IsFarFromTarget(), !up);
+  }
+  g_guiMgr = nullptr;
 }
 
 TEST_F(Heroine, EnterFrameFollowsTheDistanceAndTheGrabStartsWithinTwenty) {
