@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,9 +51,12 @@ fs::path RunDir() {
 
 const char* ModeName(int mode) {
   switch (mode) {
-    case GAME_HOG: return "hog";
-    case GAME_MEMORY: return "memory";
-    default: return "match3";
+    case GAME_HOG:
+      return "hog";
+    case GAME_MEMORY:
+      return "memory";
+    default:
+      return "match3";
   }
 }
 
@@ -199,8 +202,10 @@ void BM_GameFrame(benchmark::State& state, LevelEntry level, bool fill) {
       measured = true;
     };
     const bool ran = app->Run("ignored", "Nereon");
-    if (!ran) state.SkipWithError("the application did not start");
-    else if (!measured) state.SkipWithError("the level never came into play");
+    if (!ran)
+      state.SkipWithError("the application did not start");
+    else if (!measured)
+      state.SkipWithError("the level never came into play");
     delete app;
     delete g_musicMgr;
     g_musicMgr = nullptr;

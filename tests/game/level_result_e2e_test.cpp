@@ -27,20 +27,20 @@
 #include "game/app/app_globals.h"
 #include "game/app/c_app.h"
 #include "game/app/screen_id.h"
+#include "game/gui/button.h"
 #include "game/match3/level_file.h"
 #include "game/match3/match3_snake.h"
-#include "game/gui/button.h"
 #include "game/modes/hog_mode.h"
 #include "game/modes/memory_mode.h"
 #include "game/modes/mode_level.h"
+#include "game/panels/level_win.h"
 #include "game/profile/profile_files.h"
 #include "game/scene/aquarium.h"
-#include "game/panels/level_win.h"
 #include "game/scene/hog_items.h"
 #include "game/screens/game_screen.h"
 #include "game/screens/level_list.h"
-#include "platform/headless/recording_device.h"
 #include "platform/headless/headless_services.h"
+#include "platform/headless/recording_device.h"
 #include "support/headless_fixture.h"
 
 namespace fs = std::filesystem;
@@ -52,9 +52,9 @@ namespace {
 // File offsets of the two records.
 namespace prof {
 constexpr size_t kTimeLeft = 0x05C, kTimeBudget = 0x060, kTotalScore = 0x068, kLevelScore = 0x06C,
-                 kBonusCounter = 0x070, kCups = 0x084, kBestTime = 0x1C4, kBestScore = 0x304,
-                 kAchievements = 0x444, kReached = 0x454, kCurrent = 0x458, kSavedGame = 0x45C, kPlayState = 0x460,
-                 kMusic = 0x464, kScene = 0x4A4, kCupCount = 0x4EC, kHogCount = 0x4F8;
+                 kBonusCounter = 0x070, kCups = 0x084, kBestTime = 0x1C4, kBestScore = 0x304, kAchievements = 0x444,
+                 kReached = 0x454, kCurrent = 0x458, kSavedGame = 0x45C, kPlayState = 0x460, kMusic = 0x464,
+                 kScene = 0x4A4, kCupCount = 0x4EC, kHogCount = 0x4F8;
 }  // namespace prof
 namespace table {
 constexpr size_t kTop10Score = 0x0014, kTop10Name = 0x003C, kBestTime = 0x02BC, kBestTimeName = 0x03FC,
@@ -82,7 +82,8 @@ Bytes ReadAll(const fs::path& p) {
 }
 void WriteAll(const fs::path& p, const Bytes& b) {
   fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 std::set<size_t> Changed(const Bytes& a, const Bytes& b) {
@@ -182,8 +183,8 @@ Before History(int index) {
   SetSaveTableDefaults(&b.t);
   b.t.currentSlot = kSlot;
   // The player's old row is an earlier, lower total: the new one moves up.
-  static const char* const kNames[10] = {"Coral", "Reef", "Sandy", "Finn", "Pearl", "Kelp", "Shelly", "Wave",
-                                         kPlayer, "Bubbles"};
+  static const char* const kNames[10] = {"Coral", "Reef",   "Sandy", "Finn",  "Pearl",
+                                         "Kelp",  "Shelly", "Wave",  kPlayer, "Bubbles"};
   const int32_t kScores[10] = {90000, 50000, 30000, 20000, 15000, 9000, 5000, 500, 300, 100};
   for (int r = 0; r < 10; ++r) {
     b.t.top10Score[r] = kScores[r];
@@ -208,8 +209,8 @@ struct Facts {
 };
 
 // The rules of a won level, timed play, applied to the before files.
-void ExpectWin(const Before& b, const Bytes& profileBefore, const Bytes& tableBefore, int kind,
-               const LevelHeader& h, const Facts& f, Bytes* profile, Bytes* table) {
+void ExpectWin(const Before& b, const Bytes& profileBefore, const Bytes& tableBefore, int kind, const LevelHeader& h,
+               const Facts& f, Bytes* profile, Bytes* table) {
   const int i = b.p.current;
   *profile = profileBefore;
   *table = tableBefore;
@@ -226,7 +227,8 @@ void ExpectWin(const Before& b, const Bytes& profileBefore, const Bytes& tableBe
   const int32_t total = b.p.totalScore + f.levelScore + bonus;
   PutI32(*profile, prof::kTotalScore, total);
   if (b.p.bestScore[i] < f.levelScore) PutI32(*profile, prof::kBestScore + 4 * i, f.levelScore);
-  if (used > 0.0f && (b.p.bestTime[i] == 0.0f || used < b.p.bestTime[i])) PutF32(*profile, prof::kBestTime + 4 * i, used);
+  if (used > 0.0f && (b.p.bestTime[i] == 0.0f || used < b.p.bestTime[i]))
+    PutF32(*profile, prof::kBestTime + 4 * i, used);
   if (b.t.bestScore[i] < f.levelScore) {
     PutI32(*table, table::kBestScore + 4 * i, f.levelScore);
     PutName(*table, table::kBestScoreName + kNameSize * i, kPlayer);
