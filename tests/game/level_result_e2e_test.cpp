@@ -39,6 +39,8 @@
 #include "game/scene/hog_items.h"
 #include "game/screens/game_screen.h"
 #include "game/screens/level_list.h"
+#include "game/screens/map_links.h"
+#include "game/screens/map_screen.h"
 #include "platform/headless/headless_services.h"
 #include "platform/headless/recording_device.h"
 #include "support/headless_fixture.h"
@@ -358,6 +360,9 @@ class LevelResultE2E : public HeadlessTest {
   }
   void TearDown() override {
     EndApp();
+    // The records are process-wide: the next test starts from zero.
+    g_profile = UserProfile{};
+    g_saveTable = SaveTable{};
     fs::current_path(oldCwd);
     fs::remove_all(root);
     HeadlessTest::TearDown();
@@ -369,6 +374,10 @@ class LevelResultE2E : public HeadlessTest {
     g_musicMgr = nullptr;
     delete g_aquarium;
     g_aquarium = nullptr;
+    // The application links the map to its game screen and panel, and
+    // leaves the links behind when it goes.
+    LinkMapScreen(nullptr);
+    SetMapAchievePanelMaker(nullptr);
   }
   fs::path Folder() const { return root / "share" / "Lorvane"; }
   fs::path ProfilePath() const { return Folder() / ("User_" + std::to_string(kSlot) + ".dat"); }
