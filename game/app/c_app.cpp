@@ -44,6 +44,7 @@ CApp::CApp() {
 }
 
 CApp::~CApp() {
+  UnlinkMapScreen();
   DeleteTransitionLayer();
   g_transition = nullptr;
   // Deleted without OnHide. The game screen's destructor puts a running

@@ -34,3 +34,9 @@ void LinkMapScreen(vornWidget* gameScreen) {
   g_linkedGame = dynamic_cast<cjGame*>(gameScreen);
   SetMapLevelHandoff(g_linkedGame ? &HandToGame : nullptr);
 }
+
+void UnlinkMapScreen() {
+  SetMapAchievePanelMaker(nullptr);
+  SetMapLevelHandoff(nullptr);
+  g_linkedGame = nullptr;
+}

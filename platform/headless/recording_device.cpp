@@ -332,9 +332,12 @@ void RecordingDevice::Clear(const Rect* rect, bool color, bool depth, bool stenc
   clears.push_back(c);
   Bound(clears);
   if (color && !state.target) {
-    for (int y = std::max(0, c.area.y); y < std::min(desc.height, c.area.y + c.area.h); ++y)
-      for (int x = std::max(0, c.area.x); x < std::min(desc.width, c.area.x + c.area.w); ++x)
-        backBuffer[static_cast<size_t>(y) * static_cast<size_t>(desc.width) + static_cast<size_t>(x)] = argb;
+    const int x0 = std::max(0, c.area.x), x1 = std::min(desc.width, c.area.x + c.area.w);
+    const int y0 = std::max(0, c.area.y), y1 = std::min(desc.height, c.area.y + c.area.h);
+    for (int y = y0; x0 < x1 && y < y1; ++y) {
+      uint32_t* row = backBuffer.data() + static_cast<size_t>(y) * static_cast<size_t>(desc.width);
+      std::fill(row + x0, row + x1, argb);
+    }
   }
 }
 
