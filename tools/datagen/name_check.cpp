@@ -19,6 +19,7 @@
 #include "game/match3/level_file.h"
 #include "platform/platform.h"
 #include "tools/datagen/file_util.h"
+#include "tools/datagen/words.h"
 #include "game/scene/scene_line_shape.h"
 #include "game/screens/level_list.h"
 
@@ -634,23 +635,11 @@ std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
       fail("cannot read the list " + list);
       continue;
     }
-    size_t pos = 0;
     int lineNo = 0;
-    while (pos <= text.size()) {
-      size_t end = text.find('\n', pos);
-      if (end == std::string::npos) end = text.size();
-      std::string line = text.substr(pos, end - pos);
-      pos = end + 1;
+    for (std::string_view line : SplitLines(text)) {
       ++lineNo;
-      if (line.find('#') != std::string::npos) line.erase(line.find('#'));
       std::vector<std::string> words;
-      size_t i = 0;
-      while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        size_t s = i;
-        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        if (i > s) words.push_back(line.substr(s, i - s));
-      }
+      SplitWords(line, kListWords, &words);
       if (words.empty()) continue;
       int kind = ResKindFromName(words[0]);
       if (words[0] != "FILE" && kind == 0) {
