@@ -1,0 +1,43 @@
+// The painters' colour and shading primitives on Cairo: the palette, colours
+// as 0xAARRGGBB, gradient stops, rounded boxes and soft shadows.
+#pragma once
+
+#include <cairo.h>
+
+namespace datagen {
+
+// The palette: deep teal and blue water, coral and gold accents, pearl.
+namespace palette {
+constexpr unsigned kSurfaceTeal = 0xFF2A9DB0;
+constexpr unsigned kMidTeal = 0xFF0E6680;
+constexpr unsigned kDeepBlue = 0xFF061F3E;
+constexpr unsigned kAbyss = 0xFF030F24;
+constexpr unsigned kCoral = 0xFFF0725C;
+constexpr unsigned kGold = 0xFFF2C057;
+constexpr unsigned kDeepGold = 0xFFB97A1E;
+constexpr unsigned kPearl = 0xFFF6F1E7;
+constexpr unsigned kPearlPink = 0xFFE9D3D0;
+constexpr unsigned kInk = 0xFF062235;
+constexpr unsigned kSeaweed = 0xFF1F6B4F;
+constexpr unsigned kSand = 0xFFC9A66B;
+}  // namespace palette
+
+// One channel of an ARGB colour (shift 24 alpha, 16 red, 8 green, 0 blue) as 0..1.
+double Channel(unsigned argb, int shift);
+// Each channel from a towards b by t, rounded.
+unsigned Mix(unsigned a, unsigned b, double t);
+unsigned Lighten(unsigned argb, double amount);  // towards white
+unsigned Darken(unsigned argb, double amount);   // towards black
+void SetColor(cairo_t* cr, unsigned argb, double alphaScale = 1.0);
+// A gradient stop in an ARGB colour, its alpha scaled.
+void AddStop(cairo_pattern_t* p, double at, unsigned argb, double alphaScale = 1.0);
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+
+// Blurs an ARGB32 surface in place (three box passes, about a Gaussian).
+void BlurSurface(cairo_surface_t* surface, int radius);
+// Paints the current path's fill as a soft shadow: the shape is drawn into a
+// scratch surface, blurred and composited at an offset.
+void SoftShadow(cairo_t* cr, int width, int height, double dx, double dy, int radius, double alpha);
+
+}  // namespace datagen
