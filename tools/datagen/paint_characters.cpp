@@ -30,17 +30,12 @@ double Smooth(double t) {
   return t * t * (3 - 2 * t);
 }
 
-void Stop(cairo_pattern_t* p, double at, unsigned argb, double alpha = 1.0) {
-  cairo_pattern_add_color_stop_rgba(p, at, ((argb >> 16) & 255) / 255.0, ((argb >> 8) & 255) / 255.0,
-                                    (argb & 255) / 255.0, ((argb >> 24) & 255) / 255.0 * alpha);
-}
-
 // Fills the current path with a vertical gradient and strokes it with an
 // ink outline, keeping the path for neither.
 void FillInk(cairo_t* cr, unsigned top, unsigned bottom, double y0, double y1, unsigned ink, double width) {
   cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-  Stop(g, 0, top);
-  Stop(g, 1, bottom);
+  AddStop(g, 0, top);
+  AddStop(g, 1, bottom);
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);
@@ -56,8 +51,8 @@ void FillInk(cairo_t* cr, unsigned top, unsigned bottom, double y0, double y1, u
 
 void FillRadial(cairo_t* cr, Pt c, double r, unsigned inner, unsigned outer, unsigned ink, double width) {
   cairo_pattern_t* g = cairo_pattern_create_radial(c.x - r * 0.35, c.y - r * 0.4, r * 0.1, c.x, c.y, r);
-  Stop(g, 0, inner);
-  Stop(g, 1, outer);
+  AddStop(g, 0, inner);
+  AddStop(g, 1, outer);
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);
@@ -87,8 +82,8 @@ void Gloss(cairo_t* cr, Pt c, double rx, double ry, double angle, double alpha) 
   cairo_rotate(cr, angle);
   cairo_scale(cr, rx, ry);
   cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  Stop(g, 0, 0xFFFFFFFF, alpha);
-  Stop(g, 1, 0xFFFFFFFF, 0);
+  AddStop(g, 0, 0xFFFFFFFF, alpha);
+  AddStop(g, 1, 0xFFFFFFFF, 0);
   cairo_set_source(cr, g);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_fill(cr);
@@ -243,9 +238,9 @@ void DrawTailFin(cairo_t* cr, const MermaidPose& p) {
     cairo_curve_to(cr, s * 6, 20, s * 3, 12, 0, 8);
     cairo_close_path(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, s * 30, 30);
-    Stop(g, 0, kFinDark);
-    Stop(g, 0.6, kFinLight);
-    Stop(g, 1, 0xFFFFE6F6);
+    AddStop(g, 0, kFinDark);
+    AddStop(g, 0.6, kFinLight);
+    AddStop(g, 1, 0xFFFFE6F6);
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
@@ -268,9 +263,9 @@ void DrawTail(cairo_t* cr, const MermaidPose& p) {
   DrawTailFin(cr, p);
   TailOutline(cr, p);
   cairo_pattern_t* g = cairo_pattern_create_linear(-16, 0, 16, 0);
-  Stop(g, 0, kTailDark);
-  Stop(g, 0.45, kTailLight);
-  Stop(g, 1, kTailDark);
+  AddStop(g, 0, kTailDark);
+  AddStop(g, 0.45, kTailLight);
+  AddStop(g, 1, kTailDark);
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);
@@ -294,9 +289,9 @@ void DrawTail(cairo_t* cr, const MermaidPose& p) {
   cairo_stroke(cr);
   // Light from above along her front edge.
   cairo_pattern_t* sheen = cairo_pattern_create_linear(-16, 0, 16, 0);
-  Stop(sheen, 0, 0xFFFFFFFF, 0);
-  Stop(sheen, 0.35, 0xFFFFFFFF, 0.25);
-  Stop(sheen, 0.55, 0xFFFFFFFF, 0);
+  AddStop(sheen, 0, 0xFFFFFFFF, 0);
+  AddStop(sheen, 0.35, 0xFFFFFFFF, 0.25);
+  AddStop(sheen, 0.55, 0xFFFFFFFF, 0);
   cairo_set_source(cr, sheen);
   cairo_paint(cr);
   cairo_pattern_destroy(sheen);
@@ -328,8 +323,8 @@ void HairStrand(cairo_t* cr, Pt root, Pt end, double width, double wave, unsigne
   cairo_curve_to(cr, c2b.x, c2b.y, c1b.x, c1b.y, root.x - nrm.x * width * 0.5, root.y - nrm.y * width * 0.5);
   cairo_close_path(cr);
   cairo_pattern_t* g = cairo_pattern_create_linear(root.x, root.y, end.x, end.y);
-  Stop(g, 0, a);
-  Stop(g, 1, b);
+  AddStop(g, 0, a);
+  AddStop(g, 1, b);
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);
@@ -372,8 +367,8 @@ void DrawHead(cairo_t* cr, const MermaidPose& p) {
     cairo_stroke(cr);
     Ellipse(cr, c + Pt{0.8, 0.6}, 3.6, 4.6);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, c.y - 4, 0, c.y + 5);
-    Stop(g, 0, 0xFF1E6E8A);
-    Stop(g, 1, 0xFF36C2C8);
+    AddStop(g, 0, 0xFF1E6E8A);
+    AddStop(g, 1, 0xFF36C2C8);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
@@ -801,8 +796,8 @@ void CrabBlink(cairo_t* cr, double closed) {
     cairo_clip(cr);
     cairo_rectangle(cr, eye.x - r - 2, eye.y - r - 2, 2 * r + 4, edge - (eye.y - r - 2));
     cairo_pattern_t* g = cairo_pattern_create_linear(0, eye.y - r, 0, edge);
-    Stop(g, 0, kShellLight);
-    Stop(g, 1, kShellDark);
+    AddStop(g, 0, kShellLight);
+    AddStop(g, 1, kShellDark);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);

@@ -14,11 +14,6 @@ namespace datagen {
 
 namespace {
 
-void Stop(cairo_pattern_t* p, double at, unsigned argb, double alpha = 1.0) {
-  cairo_pattern_add_color_stop_rgba(p, at, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
-                                    (argb & 0xFF) / 255.0, alpha * ((argb >> 24) & 0xFF) / 255.0);
-}
-
 // One scene background at full size, made once per kind and seed.
 cairo_surface_t* SceneBackground(const std::string& kind, unsigned seed) {
   struct Cache {
@@ -66,8 +61,8 @@ struct Page {
 
 void Glow(cairo_t* cr, double x, double y, double r, unsigned color, double alpha) {
   cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r);
-  Stop(g, 0, color, alpha);
-  Stop(g, 1, color, 0);
+  AddStop(g, 0, color, alpha);
+  AddStop(g, 1, color, 0);
   cairo_set_source(cr, g);
   cairo_arc(cr, x, y, r, 0, 2 * M_PI);
   cairo_fill(cr);
@@ -120,8 +115,8 @@ void DrawOysterShape(cairo_t* cr, double x, double y, double s) {
   cairo_curve_to(cr, -60, 40, 60, 40, 70, 0);
   cairo_close_path(cr);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 40);
-  Stop(p, 0, 0xFFB8A8C8);
-  Stop(p, 1, 0xFF5E4A78);
+  AddStop(p, 0, 0xFFB8A8C8);
+  AddStop(p, 1, 0xFF5E4A78);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
@@ -133,8 +128,8 @@ void DrawOysterShape(cairo_t* cr, double x, double y, double s) {
   cairo_curve_to(cr, -70, -60, 40, -90, 72, -40);
   cairo_curve_to(cr, 40, -30, -20, -20, -70, 0);
   p = cairo_pattern_create_linear(0, -80, 0, 0);
-  Stop(p, 0, 0xFFD8C8E8);
-  Stop(p, 1, 0xFF7A6494);
+  AddStop(p, 0, 0xFFD8C8E8);
+  AddStop(p, 1, 0xFF7A6494);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
@@ -160,8 +155,8 @@ void DrawChest(cairo_t* cr, double x, double y, double s) {
   Glow(cr, 0, -40, 110, 0xFFFFE9A0, 0.55);
   RoundedRect(cr, -60, -30, 120, 60, 6);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, -30, 0, 30);
-  Stop(p, 0, 0xFF9A5A2A);
-  Stop(p, 1, 0xFF4A2410);
+  AddStop(p, 0, 0xFF9A5A2A);
+  AddStop(p, 1, 0xFF4A2410);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
@@ -227,8 +222,8 @@ void DrawKeyShape(cairo_t* cr, double x, double y, double s) {
   cairo_rectangle(cr, 14, 4, 5, 7);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, -14, 0, 14);
-  Stop(p, 0, 0xFFFFE89A);
-  Stop(p, 1, palette::kDeepGold);
+  AddStop(p, 0, 0xFFFFE89A);
+  AddStop(p, 1, palette::kDeepGold);
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
@@ -313,9 +308,9 @@ void DrawPanel(cairo_t* cr, const Panel& p) {
   cairo_restore(cr);
   // Light from above and a vignette toward the panel's edges.
   cairo_pattern_t* v = cairo_pattern_create_linear(0, p.y, 0, p.y + p.h);
-  Stop(v, 0, 0xFFFFFFFF, 0.12);
-  Stop(v, 0.4, 0xFFFFFFFF, 0.0);
-  Stop(v, 1, 0xFF000814, 0.25);
+  AddStop(v, 0, 0xFFFFFFFF, 0.12);
+  AddStop(v, 0.4, 0xFFFFFFFF, 0.0);
+  AddStop(v, 1, 0xFF000814, 0.25);
   cairo_rectangle(cr, p.x, p.y, p.w, p.h);
   cairo_set_source(cr, v);
   cairo_fill(cr);
@@ -342,8 +337,8 @@ void DrawCaptionBox(cairo_t* cr, const Caption& c) {
   cairo_fill(cr);
   RoundedRect(cr, x, y, c.w, h, 12);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-  Stop(g, 0, 0xFFFFFCF0);
-  Stop(g, 1, 0xFFEADFC0);
+  AddStop(g, 0, 0xFFFFFCF0);
+  AddStop(g, 1, 0xFFEADFC0);
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);
@@ -452,9 +447,9 @@ void DrawHelpSheet(cairo_t* cr, int w, int h, int page) {
   SoftShadow(cr, w, h, 0, 10, 14, 0.5);
   RoundedRect(cr, 40, 40, w - 80, h - 80, 34);
   cairo_pattern_t* card = cairo_pattern_create_linear(0, 40, 0, h - 40);
-  Stop(card, 0, 0xFF2A8FB0);
-  Stop(card, 0.5, 0xFF0E5A80);
-  Stop(card, 1, 0xFF062A48);
+  AddStop(card, 0, 0xFF2A8FB0);
+  AddStop(card, 0.5, 0xFF0E5A80);
+  AddStop(card, 1, 0xFF062A48);
   cairo_set_source(cr, card);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(card);
@@ -464,8 +459,8 @@ void DrawHelpSheet(cairo_t* cr, int w, int h, int page) {
   // Light from the surface across the top of the card.
   RoundedRect(cr, 52, 52, w - 104, 160, 28);
   cairo_pattern_t* shine = cairo_pattern_create_linear(0, 52, 0, 212);
-  Stop(shine, 0, 0xFFFFFFFF, 0.22);
-  Stop(shine, 1, 0xFFFFFFFF, 0.0);
+  AddStop(shine, 0, 0xFFFFFFFF, 0.22);
+  AddStop(shine, 1, 0xFFFFFFFF, 0.0);
   cairo_set_source(cr, shine);
   cairo_fill(cr);
   cairo_pattern_destroy(shine);
@@ -586,15 +581,15 @@ void DrawMedal(cairo_t* cr, int w, int h, const std::string& animal, const std::
   cairo_fill(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   cairo_pattern_t* rim = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
-  Stop(rim, 0, light);
-  Stop(rim, 1, dark);
+  AddStop(rim, 0, light);
+  AddStop(rim, 1, dark);
   cairo_set_source(cr, rim);
   cairo_fill(cr);
   cairo_pattern_destroy(rim);
   cairo_arc(cr, cx, cy, r * 0.82, 0, 2 * M_PI);
   cairo_pattern_t* face = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r);
-  Stop(face, 0, Lighten(light, 0.3));
-  Stop(face, 1, Darken(dark, 0.1));
+  AddStop(face, 0, Lighten(light, 0.3));
+  AddStop(face, 1, Darken(dark, 0.1));
   cairo_set_source(cr, face);
   cairo_fill(cr);
   cairo_pattern_destroy(face);

@@ -9,11 +9,6 @@ namespace datagen {
 
 namespace {
 
-void Stop(cairo_pattern_t* p, double at, unsigned argb, double alpha = 1.0) {
-  cairo_pattern_add_color_stop_rgba(p, at, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
-                                    (argb & 0xFF) / 255.0, ((argb >> 24) & 0xFF) / 255.0 * alpha);
-}
-
 constexpr unsigned kWoodLight = 0xFFC89463;
 constexpr unsigned kWood = 0xFF9A6538;
 constexpr unsigned kWoodDark = 0xFF5A3519;
@@ -42,9 +37,9 @@ void StripPath(cairo_t* cr, int w, bool game) {
 
 void WoodFill(cairo_t* cr, int w, int h, unsigned seed) {
   cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, h);
-  Stop(body, 0, kWoodLight);
-  Stop(body, 0.45, kWood);
-  Stop(body, 1, kWoodDark);
+  AddStop(body, 0, kWoodLight);
+  AddStop(body, 0.45, kWood);
+  AddStop(body, 1, kWoodDark);
   cairo_set_source(cr, body);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(body);
@@ -62,8 +57,8 @@ void WoodFill(cairo_t* cr, int w, int h, unsigned seed) {
   }
   // Light from above along the top edge.
   cairo_pattern_t* sheen = cairo_pattern_create_linear(0, 0, 0, 14);
-  Stop(sheen, 0, 0xFFFFF4D8, 0.55);
-  Stop(sheen, 1, 0xFFFFF4D8, 0.0);
+  AddStop(sheen, 0, 0xFFFFF4D8, 0.55);
+  AddStop(sheen, 1, 0xFFFFF4D8, 0.0);
   cairo_set_source(cr, sheen);
   cairo_paint(cr);
   cairo_pattern_destroy(sheen);
@@ -90,16 +85,16 @@ void Window(cairo_t* cr, double x, double y, double w, double h, double r) {
 void Socket(cairo_t* cr, double cx, double cy, double r) {
   cairo_arc(cr, cx, cy, r + 5, 0, 2 * M_PI);
   cairo_pattern_t* ring = cairo_pattern_create_radial(cx, cy - 4, r * 0.6, cx, cy, r + 5);
-  Stop(ring, 0, kCoralPink);
-  Stop(ring, 0.8, palette::kCoral);
-  Stop(ring, 1, Darken(palette::kCoral, 0.45));
+  AddStop(ring, 0, kCoralPink);
+  AddStop(ring, 0.8, palette::kCoral);
+  AddStop(ring, 1, Darken(palette::kCoral, 0.45));
   cairo_set_source(cr, ring);
   cairo_fill(cr);
   cairo_pattern_destroy(ring);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   cairo_pattern_t* hole = cairo_pattern_create_radial(cx, cy + 6, 2, cx, cy, r);
-  Stop(hole, 0, palette::kMidTeal);
-  Stop(hole, 1, palette::kAbyss);
+  AddStop(hole, 0, palette::kMidTeal);
+  AddStop(hole, 1, palette::kAbyss);
   cairo_set_source(cr, hole);
   cairo_fill(cr);
   cairo_pattern_destroy(hole);
@@ -109,8 +104,8 @@ void Socket(cairo_t* cr, double cx, double cy, double r) {
     double px = cx + std::cos(a) * (r + 6), py = cy + std::sin(a) * (r + 6);
     cairo_arc(cr, px, py, 3.2, 0, 2 * M_PI);
     cairo_pattern_t* k = cairo_pattern_create_radial(px - 1, py - 1, 0.5, px, py, 3.2);
-    Stop(k, 0, 0xFFFFD0C4);
-    Stop(k, 1, Darken(palette::kCoral, 0.2));
+    AddStop(k, 0, 0xFFFFD0C4);
+    AddStop(k, 1, Darken(palette::kCoral, 0.2));
     cairo_set_source(cr, k);
     cairo_fill(cr);
     cairo_pattern_destroy(k);
@@ -184,12 +179,12 @@ void DrawSlot(cairo_t* cr, int w, int h, const std::string& text, bool hover, bo
   cairo_rectangle(cr, 0, 0, w, h);
   cairo_pattern_t* glass = cairo_pattern_create_linear(0, 0, 0, h);
   if (clear) {
-    Stop(glass, 0, palette::kAbyss, 0.9);
-    Stop(glass, 1, palette::kDeepBlue, 0.9);
+    AddStop(glass, 0, palette::kAbyss, 0.9);
+    AddStop(glass, 1, palette::kDeepBlue, 0.9);
   } else {
-    Stop(glass, 0, hover ? 0xFF3FC2D6 : palette::kSurfaceTeal);
-    Stop(glass, 0.55, hover ? 0xFF1A8AA8 : palette::kMidTeal);
-    Stop(glass, 1, palette::kDeepBlue);
+    AddStop(glass, 0, hover ? 0xFF3FC2D6 : palette::kSurfaceTeal);
+    AddStop(glass, 0.55, hover ? 0xFF1A8AA8 : palette::kMidTeal);
+    AddStop(glass, 1, palette::kDeepBlue);
   }
   cairo_set_source(cr, glass);
   cairo_fill(cr);
@@ -226,9 +221,9 @@ void DrawHangButton(cairo_t* cr, int w, int h, const std::string& symbol, bool h
   cairo_new_path(cr);
   cairo_append_path(cr, shape);
   cairo_pattern_t* body = cairo_pattern_create_linear(0, pad, 0, h - pad);
-  Stop(body, 0, Lighten(base, 0.4));
-  Stop(body, 0.5, base);
-  Stop(body, 1, Darken(base, 0.35));
+  AddStop(body, 0, Lighten(base, 0.4));
+  AddStop(body, 0.5, base);
+  AddStop(body, 1, Darken(base, 0.35));
   cairo_set_source(cr, body);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(body);
@@ -260,9 +255,9 @@ void DrawHangButton(cairo_t* cr, int w, int h, const std::string& symbol, bool h
 void DrawTimeWater(cairo_t* cr, int w, int h) {
   cairo_rectangle(cr, 0, 0, w, h);
   cairo_pattern_t* water = cairo_pattern_create_linear(0, 0, 0, h);
-  Stop(water, 0, 0xFFFFFFFF);
-  Stop(water, 0.25, 0xFFE4E4E4);
-  Stop(water, 1, 0xFF9A9A9A);
+  AddStop(water, 0, 0xFFFFFFFF);
+  AddStop(water, 0.25, 0xFFE4E4E4);
+  AddStop(water, 1, 0xFF9A9A9A);
   cairo_set_source(cr, water);
   cairo_fill(cr);
   cairo_pattern_destroy(water);
@@ -281,15 +276,15 @@ void DrawTimeWater(cairo_t* cr, int w, int h) {
 void DrawTimeGlass(cairo_t* cr, int w, int h) {
   RoundedRect(cr, 2, 2, w - 4, h - 4, 16);
   cairo_pattern_t* edge = cairo_pattern_create_radial(w / 2.0, h / 2.0, h * 0.3, w / 2.0, h / 2.0, w * 0.6);
-  Stop(edge, 0, 0xFF000000, 0.0);
-  Stop(edge, 1, 0xFF021430, 0.35);
+  AddStop(edge, 0, 0xFF000000, 0.0);
+  AddStop(edge, 1, 0xFF021430, 0.35);
   cairo_set_source(cr, edge);
   cairo_fill(cr);
   cairo_pattern_destroy(edge);
   RoundedRect(cr, 10, 5, w - 20, h * 0.3, 10);
   cairo_pattern_t* gloss = cairo_pattern_create_linear(0, 5, 0, 5 + h * 0.3);
-  Stop(gloss, 0, 0xFFFFFFFF, 0.55);
-  Stop(gloss, 1, 0xFFFFFFFF, 0.0);
+  AddStop(gloss, 0, 0xFFFFFFFF, 0.55);
+  AddStop(gloss, 1, 0xFFFFFFFF, 0.0);
   cairo_set_source(cr, gloss);
   cairo_fill(cr);
   cairo_pattern_destroy(gloss);
@@ -311,9 +306,9 @@ void DrawPlaque(cairo_t* cr, int w, int h, const std::string& text) {
   SoftShadow(cr, w, h, 0, 2, 2, 0.5);
   RoundedRect(cr, 4, 3, w - 8, h - 6, (h - 6) / 2.0);
   cairo_pattern_t* body = cairo_pattern_create_linear(0, 3, 0, h - 3);
-  Stop(body, 0, kCoralPink);
-  Stop(body, 0.5, palette::kCoral);
-  Stop(body, 1, Darken(palette::kCoral, 0.35));
+  AddStop(body, 0, kCoralPink);
+  AddStop(body, 0.5, palette::kCoral);
+  AddStop(body, 1, Darken(palette::kCoral, 0.35));
   cairo_set_source(cr, body);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(body);

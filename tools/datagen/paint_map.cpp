@@ -20,11 +20,6 @@ constexpr int kCell = 64;
 // (32, 39), a little below it, where it rests.
 constexpr double kPearlX = 32.0, kPearlY = 31.0, kPearlR = 24.0;
 
-void Stop(cairo_pattern_t* p, double at, unsigned argb, double alpha = 1.0) {
-  cairo_pattern_add_color_stop_rgba(p, at, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
-                                    (argb & 0xFF) / 255.0, ((argb >> 24) & 0xFF) / 255.0 * alpha);
-}
-
 bool Finish(cairo_surface_t* surface, const std::string& outRoot, const std::string& file,
             std::vector<std::string>* written, std::string* error) {
   const bool ok = WritePng(JoinPath(outRoot, file), surface, error);
@@ -39,8 +34,8 @@ void DrawContactShadow(cairo_t* cr, double cx, double cy) {
   cairo_translate(cr, cx, cy);
   cairo_scale(cr, 1.0, 0.3);
   cairo_pattern_t* shade = cairo_pattern_create_radial(0, 0, 2, 0, 0, 24);
-  Stop(shade, 0, 0xFF021A2C, 0.6);
-  Stop(shade, 1, 0xFF021A2C, 0.0);
+  AddStop(shade, 0, 0xFF021A2C, 0.6);
+  AddStop(shade, 1, 0xFF021A2C, 0.0);
   cairo_set_source(cr, shade);
   cairo_arc(cr, 0, 0, 24, 0, 2 * M_PI);
   cairo_fill(cr);
@@ -59,18 +54,18 @@ void DrawCup(cairo_t* cr, double cx, double cy, int cup) {
   cairo_save(cr);
   cairo_scale(cr, 1.0, 0.35);
   cairo_pattern_t* sh = cairo_pattern_create_radial(1, 34, 0, 1, 34, 11);
-  Stop(sh, 0, 0xFF000000, 0.45);
-  Stop(sh, 1, 0xFF000000, 0.0);
+  AddStop(sh, 0, 0xFF000000, 0.45);
+  AddStop(sh, 1, 0xFF000000, 0.0);
   cairo_set_source(cr, sh);
   cairo_arc(cr, 1, 34, 11, 0, 2 * M_PI);
   cairo_fill(cr);
   cairo_pattern_destroy(sh);
   cairo_restore(cr);
   cairo_pattern_t* metal = cairo_pattern_create_linear(-8, 0, 8, 0);
-  Stop(metal, 0, d);
-  Stop(metal, 0.35, Lighten(c, 0.55));
-  Stop(metal, 0.6, c);
-  Stop(metal, 1, d);
+  AddStop(metal, 0, d);
+  AddStop(metal, 0.35, Lighten(c, 0.55));
+  AddStop(metal, 0.6, c);
+  AddStop(metal, 1, d);
   // Bowl, stem and foot.
   cairo_move_to(cr, -8, -9);
   cairo_line_to(cr, 8, -9);
@@ -120,8 +115,8 @@ bool PaintPearls(const RecipeLine& r, const std::string& outRoot, std::vector<st
     cairo_clip(cr);
     // A faint glow in the water round it, so it reads on any background.
     cairo_pattern_t* glow = cairo_pattern_create_radial(ox + kPearlX, kPearlY, 4, ox + kPearlX, kPearlY, 31);
-    Stop(glow, 0, 0xFFE8FBFF, 0.45);
-    Stop(glow, 1, 0xFFE8FBFF, 0.0);
+    AddStop(glow, 0, 0xFFE8FBFF, 0.45);
+    AddStop(glow, 1, 0xFFE8FBFF, 0.0);
     cairo_set_source(cr, glow);
     cairo_paint(cr);
     cairo_pattern_destroy(glow);
@@ -153,10 +148,10 @@ bool PaintRings(const RecipeLine& r, const std::string& outRoot, std::vector<std
     cairo_clip(cr);
     const double pulse = 0.5 + 0.5 * std::cos(2 * M_PI * f / kFrames);
     cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, kPearlR - 4, cx, cy, kPearlR + 8);
-    Stop(halo, 0, 0xFFFFF6C8, 0.0);
-    Stop(halo, 0.3, 0xFFFFF2B0, 0.75 + 0.2 * pulse);
-    Stop(halo, 0.55, 0xFFFFD76A, 0.5);
-    Stop(halo, 1, 0xFFFFC040, 0.0);
+    AddStop(halo, 0, 0xFFFFF6C8, 0.0);
+    AddStop(halo, 0.3, 0xFFFFF2B0, 0.75 + 0.2 * pulse);
+    AddStop(halo, 0.55, 0xFFFFD76A, 0.5);
+    AddStop(halo, 1, 0xFFFFC040, 0.0);
     cairo_set_source(cr, halo);
     cairo_arc(cr, cx, cy, kPearlR + 8, 0, 2 * M_PI);
     cairo_fill(cr);
@@ -166,8 +161,8 @@ bool PaintRings(const RecipeLine& r, const std::string& outRoot, std::vector<std
       const double sx = cx + std::cos(a) * (kPearlR + 1), sy = cy + std::sin(a) * (kPearlR + 1);
       const double len = s % 2 ? 4.0 : 6.0;
       cairo_pattern_t* spark = cairo_pattern_create_radial(sx, sy, 0, sx, sy, len);
-      Stop(spark, 0, 0xFFFFFFFF, 1.0);
-      Stop(spark, 1, 0xFFFFFFFF, 0.0);
+      AddStop(spark, 0, 0xFFFFFFFF, 1.0);
+      AddStop(spark, 1, 0xFFFFFFFF, 0.0);
       cairo_set_source(cr, spark);
       cairo_arc(cr, sx, sy, len, 0, 2 * M_PI);
       cairo_fill(cr);
@@ -195,8 +190,8 @@ void DrawOctopus(cairo_t* cr, double hx, double hy, double phase) {
   cairo_translate(cr, hx, hy);
   cairo_scale(cr, 1.0, 0.22);
   cairo_pattern_t* sh = cairo_pattern_create_radial(0, 0, 0, 0, 0, 62);
-  Stop(sh, 0, 0xFF011626, 0.5);
-  Stop(sh, 1, 0xFF011626, 0.0);
+  AddStop(sh, 0, 0xFF011626, 0.5);
+  AddStop(sh, 1, 0xFF011626, 0.0);
   cairo_set_source(cr, sh);
   cairo_arc(cr, 0, 0, 62, 0, 2 * M_PI);
   cairo_fill(cr);
@@ -217,8 +212,8 @@ void DrawOctopus(cairo_t* cr, double hx, double hy, double phase) {
     cairo_curve_to(cr, tipX - side * 16, tipY - 9, rootX + side * (12 + wave), rootY + 14, rootX + side * 6, rootY);
     cairo_close_path(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, rootY, 0, tipY + 4);
-    Stop(g, 0, skin);
-    Stop(g, 1, Darken(skin, 0.25));
+    AddStop(g, 0, skin);
+    AddStop(g, 1, Darken(skin, 0.25));
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
@@ -245,9 +240,9 @@ void DrawOctopus(cairo_t* cr, double hx, double hy, double phase) {
   cairo_curve_to(cr, 20, 32, -20, 32, -34, 22);
   cairo_close_path(cr);
   cairo_pattern_t* body = cairo_pattern_create_radial(-10, -30, 4, 0, -6, 52);
-  Stop(body, 0, skinLight);
-  Stop(body, 0.45, skin);
-  Stop(body, 1, skinDark);
+  AddStop(body, 0, skinLight);
+  AddStop(body, 0.45, skin);
+  AddStop(body, 1, skinDark);
   cairo_set_source(cr, body);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(body);
@@ -263,8 +258,8 @@ void DrawOctopus(cairo_t* cr, double hx, double hy, double phase) {
   }
   // Gloss from the light above.
   cairo_pattern_t* gloss = cairo_pattern_create_radial(-12, -34, 0, -12, -34, 16);
-  Stop(gloss, 0, 0xFFFFFFFF, 0.7);
-  Stop(gloss, 1, 0xFFFFFFFF, 0.0);
+  AddStop(gloss, 0, 0xFFFFFFFF, 0.7);
+  AddStop(gloss, 1, 0xFFFFFFFF, 0.0);
   cairo_set_source(cr, gloss);
   cairo_arc(cr, -12, -34, 16, 0, 2 * M_PI);
   cairo_fill(cr);

@@ -33,19 +33,13 @@ constexpr ItemCell kModeItems[] = {
 constexpr int kCell = 96;
 constexpr int kColumns = 4;
 
-double Ch(unsigned argb, int shift) { return ((argb >> shift) & 0xFF) / 255.0; }
-
-void Stop(cairo_pattern_t* p, double at, unsigned argb, double alpha = 1.0) {
-  cairo_pattern_add_color_stop_rgba(p, at, Ch(argb, 16), Ch(argb, 8), Ch(argb, 0), Ch(argb, 24) * alpha);
-}
-
 // Fills the current path lit from the upper left: a light top, the base
 // colour and a dark rim below; keeps the path.
 void Shade(cairo_t* cr, double x0, double y0, double x1, double y1, unsigned base) {
   cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
-  Stop(p, 0.0, Lighten(base, 0.45));
-  Stop(p, 0.45, base);
-  Stop(p, 1.0, Darken(base, 0.45));
+  AddStop(p, 0.0, Lighten(base, 0.45));
+  AddStop(p, 0.45, base);
+  AddStop(p, 1.0, Darken(base, 0.45));
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
@@ -54,9 +48,9 @@ void Shade(cairo_t* cr, double x0, double y0, double x1, double y1, unsigned bas
 // A round, lit volume: radial light off centre.
 void ShadeRound(cairo_t* cr, double cx, double cy, double r, unsigned base) {
   cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r * 1.1);
-  Stop(p, 0.0, Lighten(base, 0.55));
-  Stop(p, 0.5, base);
-  Stop(p, 1.0, Darken(base, 0.5));
+  AddStop(p, 0.0, Lighten(base, 0.55));
+  AddStop(p, 0.5, base);
+  AddStop(p, 1.0, Darken(base, 0.5));
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
@@ -228,8 +222,8 @@ void Compass(cairo_t* cr, double w, double h) {
   Ink(cr, 0xFFE0A83A, 1.4);
   cairo_arc(cr, cx, cy, R - 6, 0, 2 * kPi);
   cairo_pattern_t* face = cairo_pattern_create_radial(cx - 6, cy - 8, 2, cx, cy, R);
-  Stop(face, 0, 0xFFFFFBF0);
-  Stop(face, 1, 0xFFE8DCC0);
+  AddStop(face, 0, 0xFFFFFBF0);
+  AddStop(face, 1, 0xFFE8DCC0);
   cairo_set_source(cr, face);
   cairo_fill(cr);
   cairo_pattern_destroy(face);
@@ -272,9 +266,9 @@ void Bottle(cairo_t* cr, double w, double h) {
   cairo_line_to(cr, cx + 6, 10);
   cairo_close_path(cr);
   cairo_pattern_t* glass = cairo_pattern_create_linear(4, 0, w - 4, 0);
-  Stop(glass, 0, 0xFF3FAE7A, 0.75);
-  Stop(glass, 0.35, 0xFF9EF0C4, 0.55);
-  Stop(glass, 1, 0xFF1E6A48, 0.85);
+  AddStop(glass, 0, 0xFF3FAE7A, 0.75);
+  AddStop(glass, 0.35, 0xFF9EF0C4, 0.55);
+  AddStop(glass, 1, 0xFF1E6A48, 0.85);
   cairo_set_source(cr, glass);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(glass);
@@ -409,9 +403,9 @@ void Conch(cairo_t* cr, double w, double h) {
   cairo_curve_to(cr, 54, 26, 52, 20, 56, 14);
   cairo_close_path(cr);
   cairo_pattern_t* p = cairo_pattern_create_radial(64, 32, 2, 64, 34, 22);
-  Stop(p, 0, 0xFFFFE0E4);
-  Stop(p, 0.5, 0xFFFF9CB0);
-  Stop(p, 1, 0xFFD85C78);
+  AddStop(p, 0, 0xFFFFE0E4);
+  AddStop(p, 0.5, 0xFFFF9CB0);
+  AddStop(p, 1, 0xFFD85C78);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
@@ -438,9 +432,9 @@ void Lantern(cairo_t* cr, double w, double h) {
   Ink(cr, brass, 1.2);
   RoundedRect(cr, 10, 22, w - 20, h - 38, 6);
   cairo_pattern_t* glow = cairo_pattern_create_radial(cx, h / 2 + 4, 2, cx, h / 2 + 4, w / 2);
-  Stop(glow, 0, 0xFFFFF6C0);
-  Stop(glow, 0.4, 0xFFFFC24A);
-  Stop(glow, 1, 0xFFB8641C, 0.9);
+  AddStop(glow, 0, 0xFFFFF6C0);
+  AddStop(glow, 0.4, 0xFFFFC24A);
+  AddStop(glow, 1, 0xFFB8641C, 0.9);
   cairo_set_source(cr, glow);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(glow);
@@ -639,9 +633,9 @@ void DrawSailPicture(cairo_t* cr, int w, int h) {
   SoftShadow(cr, w, h, 4, 6, 6, 0.45);
   canvas();
   cairo_pattern_t* cloth = cairo_pattern_create_linear(mastX, 0, w, h);
-  Stop(cloth, 0, 0xFFFBF3DE);
-  Stop(cloth, 0.55, 0xFFEEDDB8);
-  Stop(cloth, 1, 0xFFCDB58A);
+  AddStop(cloth, 0, 0xFFFBF3DE);
+  AddStop(cloth, 0.55, 0xFFEEDDB8);
+  AddStop(cloth, 1, 0xFFCDB58A);
   cairo_set_source(cr, cloth);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(cloth);

@@ -41,12 +41,6 @@ struct Palette {
 constexpr Palette kBigShell{0xFF8A6E9C, 0xFF3E2A55, 0xFFF8F1F4, 0xFFBFE8EA, 0xFFF6C9D6};
 constexpr Palette kMiniShell{0xFF5F93B6, 0xFF1F4462, 0xFFF8F2EC, 0xFFF7CBD4, 0xFFC6F0E6};
 
-double Ch(unsigned argb, int shift) { return ((argb >> shift) & 0xFF) / 255.0; }
-
-void Stop(cairo_pattern_t* p, double at, unsigned argb, double alpha = 1.0) {
-  cairo_pattern_add_color_stop_rgba(p, at, Ch(argb, 16), Ch(argb, 8), Ch(argb, 0), Ch(argb, 24) * alpha);
-}
-
 double Ease(double t) { return t * t * (3.0 - 2.0 * t); }
 
 struct V3 {
@@ -70,7 +64,7 @@ double Nearness(V3 p) { return Dot(p, kToViewer); }
 struct Rgb {
   double r, g, b;
 };
-Rgb ToRgb(unsigned c) { return {Ch(c, 16), Ch(c, 8), Ch(c, 0)}; }
+Rgb ToRgb(unsigned c) { return {Channel(c, 16), Channel(c, 8), Channel(c, 0)}; }
 Rgb MixRgb(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Rgb Scale(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
 
@@ -227,8 +221,8 @@ void DrawLid(cairo_t* cr, const Palette& p, double open) {
 
 void Sparkle(cairo_t* cr, double cx, double cy, double r, double alpha) {
   cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  Stop(g, 0.0, 0xFFFFFFFF, alpha);
-  Stop(g, 1.0, 0xFFFFFFFF, 0.0);
+  AddStop(g, 0.0, 0xFFFFFFFF, alpha);
+  AddStop(g, 1.0, 0xFFFFFFFF, 0.0);
   cairo_set_source(cr, g);
   cairo_new_path(cr);
   cairo_move_to(cr, cx - r, cy);
@@ -254,9 +248,9 @@ void DrawGlowingPearl(cairo_t* cr, double open) {
   cairo_fill(cr);
   if (glow > 0.05) {
     cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, r * 0.6, cx, cy, r * 4.2);
-    Stop(halo, 0.0, 0xFFFFF8E6, 0.8 * glow);
-    Stop(halo, 0.3, 0xFFCFF6F2, 0.4 * glow);
-    Stop(halo, 1.0, 0xFFCFF6F2, 0.0);
+    AddStop(halo, 0.0, 0xFFFFF8E6, 0.8 * glow);
+    AddStop(halo, 0.3, 0xFFCFF6F2, 0.4 * glow);
+    AddStop(halo, 1.0, 0xFFCFF6F2, 0.0);
     cairo_set_source(cr, halo);
     cairo_arc(cr, cx, cy, r * 4.2, 0, 2 * M_PI);
     cairo_fill(cr);
@@ -289,9 +283,9 @@ void DrawOysterShadow(cairo_t* cr, double cx, double cy, double s) {
   cairo_translate(cr, cx + 4 * s, cy + 50 * s);
   cairo_scale(cr, 136 * s, 22 * s);
   cairo_pattern_t* sh = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  Stop(sh, 0.0, palette::kAbyss, 0.7);
-  Stop(sh, 0.55, palette::kAbyss, 0.4);
-  Stop(sh, 1.0, palette::kAbyss, 0.0);
+  AddStop(sh, 0.0, palette::kAbyss, 0.7);
+  AddStop(sh, 0.55, palette::kAbyss, 0.4);
+  AddStop(sh, 1.0, palette::kAbyss, 0.0);
   cairo_set_source(cr, sh);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_fill(cr);
@@ -305,10 +299,10 @@ void DrawHalo(cairo_t* cr, int w, int h) {
   cairo_translate(cr, w / 2.0, h / 2.0);
   cairo_scale(cr, w / 2.0, h / 2.0);
   cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  Stop(g, 0.0, 0xFFF4FFFF, 0.95);
-  Stop(g, 0.35, 0xFF9FE8F0, 0.6);
-  Stop(g, 0.75, 0xFF3FB6D0, 0.2);
-  Stop(g, 1.0, 0xFF3FB6D0, 0.0);
+  AddStop(g, 0.0, 0xFFF4FFFF, 0.95);
+  AddStop(g, 0.35, 0xFF9FE8F0, 0.6);
+  AddStop(g, 0.75, 0xFF3FB6D0, 0.2);
+  AddStop(g, 1.0, 0xFF3FB6D0, 0.0);
   cairo_set_source(cr, g);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_fill(cr);

@@ -26,21 +26,8 @@ class Rng {
   uint32_t m_state;
 };
 
-double Ch(unsigned argb, int shift) { return ((argb >> shift) & 0xFF) / 255.0; }
-
-void Stop(cairo_pattern_t* p, double at, unsigned argb, double alpha = 1.0) {
-  cairo_pattern_add_color_stop_rgba(p, at, Ch(argb, 16), Ch(argb, 8), Ch(argb, 0), Ch(argb, 24) * alpha);
-}
-
-unsigned Blend(unsigned a, unsigned b, double t) {
-  t = std::clamp(t, 0.0, 1.0);
-  unsigned out = 0;
-  for (int s = 0; s < 32; s += 8) {
-    double v = ((a >> s) & 0xFF) * (1 - t) + ((b >> s) & 0xFF) * t;
-    out |= static_cast<unsigned>(std::lround(v)) << s;
-  }
-  return out;
-}
+// Mix with the amount held to 0..1.
+unsigned Blend(unsigned a, unsigned b, double t) { return Mix(a, b, std::clamp(t, 0.0, 1.0)); }
 
 // The colours of one scene's water, from the surface down, its far haze, its
 // sand and the tint of its light.
@@ -61,16 +48,16 @@ Mood MoodOf(const std::string& kind) {
 
 void Water(cairo_t* cr, int w, int h, const Mood& m) {
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  Stop(g, 0, m.top);
-  Stop(g, 0.45, m.mid);
-  Stop(g, 1, m.deep);
+  AddStop(g, 0, m.top);
+  AddStop(g, 0.45, m.mid);
+  AddStop(g, 1, m.deep);
   cairo_set_source(cr, g);
   cairo_paint(cr);
   cairo_pattern_destroy(g);
   // The sun's glow through the surface.
   cairo_pattern_t* sun = cairo_pattern_create_radial(w * 0.55, -h * 0.1, 0, w * 0.55, -h * 0.1, h * 0.75);
-  Stop(sun, 0, m.light, 0.55 * m.shafts);
-  Stop(sun, 1, m.light, 0);
+  AddStop(sun, 0, m.light, 0.55 * m.shafts);
+  AddStop(sun, 1, m.light, 0);
   cairo_set_source(cr, sun);
   cairo_paint(cr);
   cairo_pattern_destroy(sun);
@@ -83,8 +70,8 @@ void Shafts(cairo_t* cr, int w, int h, const Mood& m, Rng& rng) {
   for (int i = 0; i < 9; ++i) {
     double x = rng.Range(-0.05, 1.0) * w, top = rng.Range(0.02, 0.07) * w, lean = rng.Range(0.05, 0.22) * w;
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h * 0.8);
-    Stop(g, 0, m.light, rng.Range(0.12, 0.26) * m.shafts);
-    Stop(g, 1, m.light, 0);
+    AddStop(g, 0, m.light, rng.Range(0.12, 0.26) * m.shafts);
+    AddStop(g, 1, m.light, 0);
     cairo_move_to(l, x, 0);
     cairo_line_to(l, x + top, 0);
     cairo_line_to(l, x + top + lean + top * 1.5, h * 0.8);
@@ -118,8 +105,8 @@ void Ridge(cairo_t* cr, int w, int h, double baseY, double rough, unsigned color
   cairo_line_to(cr, w + 20, h);
   cairo_close_path(cr);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, baseY - rough, 0, h);
-  Stop(g, 0, Blend(color, 0xFFFFFFFF, 0.08));
-  Stop(g, 1, Blend(color, 0xFF000000, 0.25));
+  AddStop(g, 0, Blend(color, 0xFFFFFFFF, 0.08));
+  AddStop(g, 1, Blend(color, 0xFF000000, 0.25));
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
@@ -170,9 +157,9 @@ void SandFloor(cairo_t* cr, int w, int h, double floorY, const Mood& m, Rng& rng
   cairo_line_to(cr, w, h);
   cairo_close_path(cr);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, floorY - 10, 0, h);
-  Stop(g, 0, Blend(m.sand, m.haze, 0.7));
-  Stop(g, 0.4, Blend(m.sand, m.haze, 0.3));
-  Stop(g, 1, Blend(m.sand, m.sandDark, 0.25));
+  AddStop(g, 0, Blend(m.sand, m.haze, 0.7));
+  AddStop(g, 0.4, Blend(m.sand, m.haze, 0.3));
+  AddStop(g, 1, Blend(m.sand, m.sandDark, 0.25));
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
@@ -230,8 +217,8 @@ void SandFloor(cairo_t* cr, int w, int h, double floorY, const Mood& m, Rng& rng
     cairo_scale(cr, 1.0, 0.6);
     cairo_pattern_t* p = cairo_pattern_create_radial(-r * 0.3, -r * 0.4, 0, 0, 0, r);
     unsigned c = i % 4 == 0 ? 0xFFE9D3D0 : Blend(m.sandDark, 0xFF606060, rng.Range(0, 0.5));
-    Stop(p, 0, Blend(c, 0xFFFFFFFF, 0.4));
-    Stop(p, 1, c);
+    AddStop(p, 0, Blend(c, 0xFFFFFFFF, 0.4));
+    AddStop(p, 1, c);
     cairo_set_source(cr, p);
     cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
     cairo_fill(cr);
@@ -251,8 +238,8 @@ void Motes(cairo_t* cr, int w, int h, const Mood& m, Rng& rng, int count) {
 
 void Vignette(cairo_t* cr, int w, int h, double strength) {
   cairo_pattern_t* v = cairo_pattern_create_radial(w / 2.0, h * 0.42, h * 0.35, w / 2.0, h * 0.5, w * 0.72);
-  Stop(v, 0, palette::kAbyss, 0);
-  Stop(v, 1, palette::kAbyss, strength);
+  AddStop(v, 0, palette::kAbyss, 0);
+  AddStop(v, 1, palette::kAbyss, strength);
   cairo_set_source(cr, v);
   cairo_paint(cr);
   cairo_pattern_destroy(v);
@@ -269,8 +256,8 @@ void Wreck(cairo_t* cr, int w, int h, const Mood& m) {
   cairo_line_to(cr, w * 0.18, h * 0.64);
   cairo_close_path(cr);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, h * 0.44, 0, h * 0.64);
-  Stop(g, 0, Blend(hull, m.light, 0.12));
-  Stop(g, 1, hull);
+  AddStop(g, 0, Blend(hull, m.light, 0.12));
+  AddStop(g, 1, hull);
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
@@ -331,8 +318,8 @@ void CaveFrame(cairo_t* cr, int w, int h, const Mood& m, Rng& rng) {
   cairo_clip(cr);
   cairo_append_path(cr, frame);
   cairo_pattern_t* g = cairo_pattern_create_radial(w / 2.0, h * 0.6, h * 0.5, w / 2.0, h * 0.6, w * 0.7);
-  Stop(g, 0, Blend(rock, m.mid, 0.5));
-  Stop(g, 1, rock);
+  AddStop(g, 0, Blend(rock, m.mid, 0.5));
+  AddStop(g, 1, rock);
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
@@ -345,8 +332,8 @@ void CaveFrame(cairo_t* cr, int w, int h, const Mood& m, Rng& rng) {
     double x = left ? rng.Range(0.02, 0.12) * w : rng.Range(0.88, 0.98) * w, y = rng.Range(0.15, 0.6) * h;
     double s = rng.Range(8, 18);
     cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, 0, x, y, s * 3);
-    Stop(glow, 0, 0xFF9FE8FF, 0.35);
-    Stop(glow, 1, 0xFF9FE8FF, 0);
+    AddStop(glow, 0, 0xFF9FE8FF, 0.35);
+    AddStop(glow, 1, 0xFF9FE8FF, 0);
     cairo_set_source(cr, glow);
     cairo_arc(cr, x, y, s * 3, 0, 2 * M_PI);
     cairo_fill(cr);
@@ -397,8 +384,8 @@ void Lump(cairo_t* cr, double cx, double cy, double rx, double ry, double flatY,
 void SeaMap(cairo_t* cr, int w, int h, unsigned seed) {
   Rng rng(seed);
   cairo_pattern_t* deep = cairo_pattern_create_radial(w * 0.5, h * 0.45, 50, w * 0.5, h * 0.5, w * 0.7);
-  Stop(deep, 0, 0xFF2A9DB8);
-  Stop(deep, 1, 0xFF0B3D66);
+  AddStop(deep, 0, 0xFF2A9DB8);
+  AddStop(deep, 1, 0xFF0B3D66);
   cairo_set_source(cr, deep);
   cairo_paint(cr);
   cairo_pattern_destroy(deep);
@@ -424,9 +411,9 @@ void SeaMap(cairo_t* cr, int w, int h, unsigned seed) {
       Rng shape(shapeSeed);
       Lump(l, bx, by, r * 1.2, r * 0.85, 1e9, shape, 12);
       cairo_pattern_t* sand = cairo_pattern_create_radial(bx - r * 0.3, by - r * 0.3, 0, bx, by, r * 1.3);
-      Stop(sand, 0, 0xFFF6E8C0);
-      Stop(sand, 0.7, 0xFFD8BC84);
-      Stop(sand, 1, 0xFFB89A64);
+      AddStop(sand, 0, 0xFFF6E8C0);
+      AddStop(sand, 0.7, 0xFFD8BC84);
+      AddStop(sand, 1, 0xFFB89A64);
       cairo_set_source(l, sand);
       cairo_fill(l);
       cairo_pattern_destroy(sand);
@@ -438,8 +425,8 @@ void SeaMap(cairo_t* cr, int w, int h, unsigned seed) {
         for (int k = 0; k < 6; ++k) {
           const double x = px + rng.Range(-12, 12), y = py + rng.Range(-8, 8), rr = rng.Range(3, 6.5);
           cairo_pattern_t* g = cairo_pattern_create_radial(x - rr * 0.3, y - rr * 0.4, 0, x, y, rr);
-          Stop(g, 0, Blend(col, 0xFFFFFFFF, 0.45));
-          Stop(g, 1, Blend(col, 0xFF000000, 0.25));
+          AddStop(g, 0, Blend(col, 0xFFFFFFFF, 0.45));
+          AddStop(g, 1, Blend(col, 0xFF000000, 0.25));
           cairo_set_source(l, g);
           cairo_arc(l, x, y, rr, 0, 2 * M_PI);
           cairo_fill(l);
@@ -517,9 +504,9 @@ void Background(cairo_t* cr, int w, int h, const std::string& kind, unsigned see
   if (kind == "grotto") CaveFrame(cr, w, h, m, rng);
   // The depth haze thickens towards the horizon line.
   cairo_pattern_t* haze = cairo_pattern_create_linear(0, h * 0.35, 0, h * 0.75);
-  Stop(haze, 0, m.haze, 0);
-  Stop(haze, 0.55, m.haze, 0.28);
-  Stop(haze, 1, m.haze, 0);
+  AddStop(haze, 0, m.haze, 0);
+  AddStop(haze, 0.55, m.haze, 0.28);
+  AddStop(haze, 1, m.haze, 0);
   cairo_set_source(cr, haze);
   cairo_paint(cr);
   cairo_pattern_destroy(haze);
@@ -533,9 +520,9 @@ void ShadeStone(cairo_t* cr, double x0, double y0, double x1, double y1, unsigne
   cairo_path_t* path = cairo_copy_path(cr);
   cairo_pattern_t* g = cairo_pattern_create_radial(x0 + (x1 - x0) * 0.32, y0 + (y1 - y0) * 0.2, 0,
                                                    x0 + (x1 - x0) * 0.45, y0 + (y1 - y0) * 0.45, (x1 - x0) * 0.75);
-  Stop(g, 0, Blend(base, 0xFFFFFFFF, 0.35));
-  Stop(g, 0.55, base);
-  Stop(g, 1, Blend(base, 0xFF000818, 0.6));
+  AddStop(g, 0, Blend(base, 0xFFFFFFFF, 0.35));
+  AddStop(g, 0.55, base);
+  AddStop(g, 1, Blend(base, 0xFF000818, 0.6));
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);
@@ -560,8 +547,8 @@ void ShadeStone(cairo_t* cr, double x0, double y0, double x1, double y1, unsigne
     cairo_fill(cr);
   }
   cairo_pattern_t* base_ = cairo_pattern_create_linear(0, y1 - (y1 - y0) * 0.25, 0, y1);
-  Stop(base_, 0, 0xFF000818, 0);
-  Stop(base_, 1, 0xFF000818, 0.45);
+  AddStop(base_, 0, 0xFF000818, 0);
+  AddStop(base_, 1, 0xFF000818, 0.45);
   cairo_set_source(cr, base_);
   cairo_paint(cr);
   cairo_pattern_destroy(base_);
@@ -637,9 +624,9 @@ void CoralFan(cairo_t* cr, int w, int h, Rng& rng) {
   cairo_close_path(cr);
   cairo_restore(cr);
   cairo_pattern_t* web = cairo_pattern_create_radial(bx, by, 0, bx, by, ry);
-  Stop(web, 0, 0xFF5A2070, 0.55);
-  Stop(web, 0.85, 0xFF9A38B4, 0.4);
-  Stop(web, 1, 0xFFE890F0, 0.6);
+  AddStop(web, 0, 0xFF5A2070, 0.55);
+  AddStop(web, 0.85, 0xFF9A38B4, 0.4);
+  AddStop(web, 1, 0xFFE890F0, 0.6);
   cairo_set_source(cr, web);
   cairo_fill(cr);
   cairo_pattern_destroy(web);
@@ -698,9 +685,9 @@ void CoralTube(cairo_t* cr, int w, int h, Rng& rng) {
   for (const Tube& t : tubes) {
     unsigned col = 0xFFF29B38;
     cairo_pattern_t* g = cairo_pattern_create_linear(t.x - t.r, 0, t.x + t.r, 0);
-    Stop(g, 0, Blend(col, 0xFF401000, 0.45));
-    Stop(g, 0.35, Blend(col, 0xFFFFFFFF, 0.35));
-    Stop(g, 1, Blend(col, 0xFF401000, 0.55));
+    AddStop(g, 0, Blend(col, 0xFF401000, 0.45));
+    AddStop(g, 0.35, Blend(col, 0xFFFFFFFF, 0.35));
+    AddStop(g, 1, Blend(col, 0xFF401000, 0.55));
     cairo_rectangle(cr, t.x - t.r, t.top, t.r * 2, h - t.top - 2);
     cairo_set_source(cr, g);
     cairo_fill(cr);
@@ -738,8 +725,8 @@ void Clam(cairo_t* cr, int w, int h, Rng&) {
   cairo_curve_to(cr, w * 0.1, base + 4, w * 0.9, base + 4, w * 0.96, h * 0.58);
   cairo_close_path(cr);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, h * 0.5, 0, base);
-  Stop(g, 0, 0xFFEFE6D6);
-  Stop(g, 1, 0xFF8C7E6A);
+  AddStop(g, 0, 0xFFEFE6D6);
+  AddStop(g, 1, 0xFF8C7E6A);
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
@@ -750,8 +737,8 @@ void Clam(cairo_t* cr, int w, int h, Rng&) {
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_restore(cr);
   cairo_pattern_t* mantle = cairo_pattern_create_linear(0, h * 0.48, 0, h * 0.72);
-  Stop(mantle, 0, 0xFF36C6E0);
-  Stop(mantle, 1, 0xFF184C9A);
+  AddStop(mantle, 0, 0xFF36C6E0);
+  AddStop(mantle, 1, 0xFF184C9A);
   cairo_set_source(cr, mantle);
   cairo_fill(cr);
   cairo_pattern_destroy(mantle);
@@ -762,9 +749,9 @@ void Clam(cairo_t* cr, int w, int h, Rng&) {
   }
   shell(h * 0.08, h * 0.56, true);
   cairo_pattern_t* u = cairo_pattern_create_linear(0, h * 0.05, 0, h * 0.56);
-  Stop(u, 0, 0xFFFFF8EE);
-  Stop(u, 0.6, 0xFFD8CCB6);
-  Stop(u, 1, 0xFF9A8C76);
+  AddStop(u, 0, 0xFFFFF8EE);
+  AddStop(u, 0.6, 0xFFD8CCB6);
+  AddStop(u, 1, 0xFF9A8C76);
   cairo_set_source(cr, u);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(u);
@@ -796,9 +783,9 @@ void Amphora(cairo_t* cr, int w, int h, Rng& rng) {
   cairo_curve_to(cr, -bw * 1.1, -bh * 0.55, -bw * 0.22, -bh * 0.7, -bw * 0.25, -bh * 1.05);
   cairo_close_path(cr);
   cairo_pattern_t* g = cairo_pattern_create_linear(-bw, 0, bw, 0);
-  Stop(g, 0, 0xFF7A3A1E);
-  Stop(g, 0.35, 0xFFE09060);
-  Stop(g, 1, 0xFF5A2612);
+  AddStop(g, 0, 0xFF7A3A1E);
+  AddStop(g, 0.35, 0xFFE09060);
+  AddStop(g, 1, 0xFF5A2612);
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
@@ -843,8 +830,8 @@ void Amphora(cairo_t* cr, int w, int h, Rng& rng) {
   cairo_restore(cr);
   cairo_close_path(cr);
   cairo_pattern_t* heap = cairo_pattern_create_linear(0, h - 11, 0, h);
-  Stop(heap, 0, 0xFFE4CE98);
-  Stop(heap, 1, 0xFFB89A64, 0.0);
+  AddStop(heap, 0, 0xFFE4CE98);
+  AddStop(heap, 1, 0xFFB89A64, 0.0);
   cairo_set_source(cr, heap);
   cairo_fill(cr);
   cairo_pattern_destroy(heap);
@@ -874,9 +861,9 @@ void Weed(cairo_t* cr, int w, int h, const std::string& kind, Rng& rng) {
     for (int k = n; k >= 0; --k) cairo_line_to(cr, cx[k] + hw[k], cy[k]);
     cairo_close_path(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, h, 0, h - len);
-    Stop(g, 0, Blend(col, 0xFF001008, 0.5));
-    Stop(g, 0.6, col);
-    Stop(g, 1, Blend(col, 0xFFE8FFB0, 0.35));
+    AddStop(g, 0, Blend(col, 0xFF001008, 0.5));
+    AddStop(g, 0.6, col);
+    AddStop(g, 1, Blend(col, 0xFFE8FFB0, 0.35));
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
