@@ -77,18 +77,7 @@ void Ellipse(cairo_t* cr, Pt c, double rx, double ry, double angle = 0) {
 
 // A soft white gloss in an ellipse.
 void Gloss(cairo_t* cr, Pt c, double rx, double ry, double angle, double alpha) {
-  cairo_save(cr);
-  cairo_translate(cr, c.x, c.y);
-  cairo_rotate(cr, angle);
-  cairo_scale(cr, rx, ry);
-  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  AddStop(g, 0, 0xFFFFFFFF, alpha);
-  AddStop(g, 1, 0xFFFFFFFF, 0);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, c.x, c.y, rx, ry, angle, {{0, 0xFFFFFFFF, alpha}, {1, 0xFFFFFFFF, 0}});
 }
 
 // A limb of two round-capped segments: ink first, then the fill over it.

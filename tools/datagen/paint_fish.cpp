@@ -154,17 +154,7 @@ void DrawFishSkin(cairo_t* cr, int w, int h, const FishShape& f, unsigned body, 
   cairo_set_line_width(cr, 0.5);
   cairo_stroke(cr);
   // A soft pearly highlight along the back.
-  cairo_save(cr);
-  cairo_translate(cr, f.widest - 4, f.height * 0.55);
-  cairo_scale(cr, 14, 2.2);
-  cairo_pattern_t* hi = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  AddStop(hi, 0, 0xFFFFFFFF, 0.35);
-  AddStop(hi, 1, 0xFFFFFFFF, 0);
-  cairo_set_source(cr, hi);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(hi);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, f.widest - 4, f.height * 0.55, 14, 2.2, 0, {{0, 0xFFFFFFFF, 0.35}, {1, 0xFFFFFFFF, 0}});
   cairo_restore(cr);
 
   // Eye and mouth.

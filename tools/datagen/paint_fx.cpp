@@ -255,18 +255,8 @@ void DrawJellyfish(cairo_t* cr, int cw, int h, int f, int frames) {
     cairo_stroke(cr);
   }
   // Glossy highlight on the crown.
-  cairo_save(cr);
-  cairo_translate(cr, cx - bw * 0.2, top + bh * 0.28);
-  cairo_rotate(cr, -0.5);
-  cairo_scale(cr, bw * 0.16, bh * 0.12);
-  cairo_pattern_t* hi = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  AddStop(hi, 0, 0xFFFFFFFF, 0.85);
-  AddStop(hi, 1, 0xFFFFFFFF, 0);
-  cairo_set_source(cr, hi);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(hi);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, cx - bw * 0.2, top + bh * 0.28, bw * 0.16, bh * 0.12, -0.5,
+                  {{0, 0xFFFFFFFF, 0.85}, {1, 0xFFFFFFFF, 0}});
 }
 
 // ---- coin: tumbling; frames 19 and 20 are seen nearly flat -----------------
@@ -397,17 +387,7 @@ void DrawChest(cairo_t* cr, int cw, int h, bool open) {
   const double L = cw * 0.14, R = cw * 0.86, W = R - L;
   const double bodyTop = h * 0.50, bodyBottom = h * 0.875;
   // Contact shadow.
-  cairo_save(cr);
-  cairo_translate(cr, cw / 2.0, bodyBottom + 2);
-  cairo_scale(cr, W * 0.58, 7);
-  cairo_pattern_t* sh = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  AddStop(sh, 0, 0xFF021020, 0.55);
-  AddStop(sh, 1, 0xFF021020, 0);
-  cairo_set_source(cr, sh);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sh);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, cw / 2.0, bodyBottom + 2, W * 0.58, 7, 0, {{0, 0xFF021020, 0.55}, {1, 0xFF021020, 0}});
 
   if (open) {
     // Glow rising out of the treasure.
@@ -666,19 +646,8 @@ void DrawHiddenPearl(cairo_t* cr, int w, int h) {
   cairo_pattern_destroy(bounce);
   cairo_restore(cr);
   // Crisp window highlight.
-  cairo_save(cr);
-  cairo_translate(cr, cx - r * 0.36, cy - r * 0.42);
-  cairo_rotate(cr, -0.7);
-  cairo_scale(cr, r * 0.30, r * 0.17);
-  cairo_pattern_t* hi = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  AddStop(hi, 0, 0xFFFFFFFF, 1.0);
-  AddStop(hi, 0.6, 0xFFFFFFFF, 0.7);
-  AddStop(hi, 1, 0xFFFFFFFF, 0);
-  cairo_set_source(cr, hi);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(hi);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, cx - r * 0.36, cy - r * 0.42, r * 0.30, r * 0.17, -0.7,
+                  {{0, 0xFFFFFFFF, 1.0}, {0.6, 0xFFFFFFFF, 0.7}, {1, 0xFFFFFFFF, 0}});
   cairo_arc(cr, cx, cy, r - 0.5, 0, 2 * M_PI);
   cairo_set_line_width(cr, 1.0);
   SetColor(cr, 0xFF6E5F88, 0.45);

@@ -56,33 +56,12 @@ void GlossFill(cairo_t* cr, unsigned base, double r, double outline = 1.6) {
 
 // The white gleam on the upper left of a body.
 void Gleam(cairo_t* cr, double x, double y, double rx, double ry, double alpha = 0.85) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_rotate(cr, -0.5);
-  cairo_scale(cr, rx, ry);
-  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  AddStop(g, 0, 0xFFFFFFFF, alpha);
-  AddStop(g, 1, 0xFFFFFFFF, 0);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, 0, 0, 1, 0, kTau);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, x, y, rx, ry, -0.5, {{0, 0xFFFFFFFF, alpha}, {1, 0xFFFFFFFF, 0}});
 }
 
 // A soft contact shadow below a piece.
 void ContactShadow(cairo_t* cr, double y, double rx, double alpha = 0.32) {
-  cairo_save(cr);
-  cairo_translate(cr, 0, y);
-  cairo_scale(cr, rx, rx * 0.28);
-  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  AddStop(g, 0, 0xFF021020, alpha);
-  AddStop(g, 1, 0xFF021020, 0);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, 0, 0, 1, 0, kTau);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, 0, y, rx, rx * 0.28, 0, {{0, 0xFF021020, alpha}, {1, 0xFF021020, 0}});
 }
 
 void Glow(cairo_t* cr, double x, double y, double r, unsigned color, double alpha) {

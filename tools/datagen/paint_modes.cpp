@@ -66,18 +66,7 @@ void Ink(cairo_t* cr, unsigned base, double width) {
 
 // A soft specular streak.
 void Gleam(cairo_t* cr, double x, double y, double rx, double ry, double angle, double alpha = 0.75) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_rotate(cr, angle);
-  cairo_scale(cr, rx, ry);
-  cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, alpha);
-  cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
-  cairo_set_source(cr, p);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, x, y, rx, ry, angle, {{0, 0xFFFFFFFF, alpha}, {1, 0xFFFFFFFF, 0}});
 }
 
 // ------------------------------------------------------------ the items

@@ -279,35 +279,14 @@ void DrawOysterFrame(cairo_t* cr, double cx, double cy, double s, double open, c
 
 // The soft shadow of the oyster on the sand.
 void DrawOysterShadow(cairo_t* cr, double cx, double cy, double s) {
-  cairo_save(cr);
-  cairo_translate(cr, cx + 4 * s, cy + 50 * s);
-  cairo_scale(cr, 136 * s, 22 * s);
-  cairo_pattern_t* sh = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  AddStop(sh, 0.0, palette::kAbyss, 0.7);
-  AddStop(sh, 0.55, palette::kAbyss, 0.4);
-  AddStop(sh, 1.0, palette::kAbyss, 0.0);
-  cairo_set_source(cr, sh);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sh);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, cx + 4 * s, cy + 50 * s, 136 * s, 22 * s, 0,
+                  {{0.0, palette::kAbyss, 0.7}, {0.55, palette::kAbyss, 0.4}, {1.0, palette::kAbyss, 0.0}});
 }
 
 // A soft pool of light on the sand under a memory oyster.
 void DrawHalo(cairo_t* cr, int w, int h) {
-  cairo_save(cr);
-  cairo_translate(cr, w / 2.0, h / 2.0);
-  cairo_scale(cr, w / 2.0, h / 2.0);
-  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  AddStop(g, 0.0, 0xFFF4FFFF, 0.95);
-  AddStop(g, 0.35, 0xFF9FE8F0, 0.6);
-  AddStop(g, 0.75, 0xFF3FB6D0, 0.2);
-  AddStop(g, 1.0, 0xFF3FB6D0, 0.0);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, w / 2.0, h / 2.0, w / 2.0, h / 2.0, 0,
+                  {{0.0, 0xFFF4FFFF, 0.95}, {0.35, 0xFF9FE8F0, 0.6}, {0.75, 0xFF3FB6D0, 0.2}, {1.0, 0xFF3FB6D0, 0.0}});
 }
 
 int Arg(const RecipeLine& r, size_t i) { return i < r.args.size() ? std::atoi(r.args[i].c_str()) : 0; }

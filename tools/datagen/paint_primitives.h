@@ -1,8 +1,10 @@
 // The painters' colour and shading primitives on Cairo: the palette, colours
-// as 0xAARRGGBB, gradient stops, rounded boxes and soft shadows.
+// as 0xAARRGGBB, gradient stops, rounded boxes, soft glows and shadows.
 #pragma once
 
 #include <cairo.h>
+
+#include <initializer_list>
 
 namespace datagen {
 
@@ -33,6 +35,16 @@ void SetColor(cairo_t* cr, unsigned argb, double alphaScale = 1.0);
 void AddStop(cairo_pattern_t* p, double at, unsigned argb, double alphaScale = 1.0);
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+
+struct ColorStop {
+  double at;
+  unsigned argb;
+  double alphaScale = 1.0;
+};
+// Fills an ellipse round (x, y) with radii rx, ry, turned by angle, with a
+// gradient from its centre to its edge: gleams, glows, halos, contact shadows.
+void FillSoftEllipse(cairo_t* cr, double x, double y, double rx, double ry, double angle,
+                     std::initializer_list<ColorStop> stops);
 
 // Blurs an ARGB32 surface in place (three box passes, about a Gaussian).
 void BlurSurface(cairo_surface_t* surface, int radius);

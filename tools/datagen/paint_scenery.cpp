@@ -18,18 +18,8 @@ void DrawBubble(cairo_t* cr, double cx, double cy, double r, double alpha) {
   cairo_fill(cr);
   cairo_pattern_destroy(body);
   // Pearly highlight up left and a faint one down right.
-  cairo_save(cr);
-  cairo_translate(cr, cx - r * 0.38, cy - r * 0.42);
-  cairo_rotate(cr, -0.6);
-  cairo_scale(cr, r * 0.32, r * 0.18);
-  cairo_pattern_t* hi = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  AddStop(hi, 0, 0xFFFFFFFF, 0.95 * alpha);
-  AddStop(hi, 1, 0xFFFFFFFF, 0);
-  cairo_set_source(cr, hi);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(hi);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, cx - r * 0.38, cy - r * 0.42, r * 0.32, r * 0.18, -0.6,
+                  {{0, 0xFFFFFFFF, 0.95 * alpha}, {1, 0xFFFFFFFF, 0}});
   cairo_set_source_rgba(cr, 1, 1, 1, 0.35 * alpha);
   cairo_set_line_width(cr, std::max(1.0, r * 0.06));
   cairo_arc(cr, cx, cy, r * 0.72, 0.15 * M_PI, 0.45 * M_PI);
@@ -241,18 +231,8 @@ void DrawLightRay(cairo_t* cr, int w, int h) {
 }
 
 void DrawShadowBlob(cairo_t* cr, int w, int h, double alpha) {
-  cairo_save(cr);
-  cairo_translate(cr, w / 2.0, h / 2.0);
-  cairo_scale(cr, w / 2.0, h / 2.0);
-  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  AddStop(g, 0, palette::kAbyss, alpha);
-  AddStop(g, 0.55, palette::kAbyss, alpha * 0.6);
-  AddStop(g, 1, palette::kAbyss, 0);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, w / 2.0, h / 2.0, w / 2.0, h / 2.0, 0,
+                  {{0, palette::kAbyss, alpha}, {0.55, palette::kAbyss, alpha * 0.6}, {1, palette::kAbyss, 0}});
 }
 
 }  // namespace datagen

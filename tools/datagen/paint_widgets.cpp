@@ -296,17 +296,8 @@ void DrawEar(cairo_t* cr, int w, int h, bool right) {
 
 void DrawLogo(cairo_t* cr, int w, int h, const std::string& title, const std::string& subtitle) {
   // A soft glow behind the title, shells either side.
-  cairo_save(cr);
-  cairo_translate(cr, w / 2.0, h * 0.45);
-  cairo_scale(cr, w * 0.48, h * 0.42);
-  cairo_pattern_t* glow = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  AddStop(glow, 0, palette::kSurfaceTeal, 0.55);
-  AddStop(glow, 1, palette::kSurfaceTeal, 0);
-  cairo_set_source(cr, glow);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(glow);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, w / 2.0, h * 0.45, w * 0.48, h * 0.42, 0,
+                  {{0, palette::kSurfaceTeal, 0.55}, {1, palette::kSurfaceTeal, 0}});
   DrawShell(cr, w * 0.09, h * 0.5, h * 0.2, palette::kCoral, -0.5);
   DrawShell(cr, w * 0.91, h * 0.5, h * 0.2, palette::kCoral, 0.5);
   TextStyle ts;
