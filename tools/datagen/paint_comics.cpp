@@ -60,13 +60,7 @@ struct Page {
 };
 
 void Glow(cairo_t* cr, double x, double y, double r, unsigned color, double alpha) {
-  cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r);
-  AddStop(g, 0, color, alpha);
-  AddStop(g, 1, color, 0);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillGlowDisc(cr, x, y, r, {{0, color, alpha}, {1, color, 0}});
 }
 
 void DrawSparkle(cairo_t* cr, double x, double y, double r) {

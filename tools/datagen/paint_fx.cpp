@@ -30,13 +30,7 @@ void Sparkle(cairo_t* cr, double cx, double cy, double r, double alpha) {
   if (alpha <= 0 || r <= 0) return;
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
-  cairo_pattern_t* halo = cairo_pattern_create_radial(0, 0, 0, 0, 0, r * 0.6);
-  AddStop(halo, 0, 0xFFFFFFFF, 0.8 * alpha);
-  AddStop(halo, 1, 0xFFFFF4C8, 0);
-  cairo_set_source(cr, halo);
-  cairo_arc(cr, 0, 0, r * 0.6, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(halo);
+  FillGlowDisc(cr, 0, 0, r * 0.6, {{0, 0xFFFFFFFF, 0.8 * alpha}, {1, 0xFFFFF4C8, 0}});
   cairo_set_source_rgba(cr, 1, 1, 1, alpha);
   for (int i = 0; i < 4; ++i) {
     double a = i * M_PI / 2;
@@ -590,14 +584,7 @@ void DrawRayGlow(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
   }
-  cairo_pattern_t* core = cairo_pattern_create_radial(0, 0, 0, 0, 0, r * 0.6);
-  AddStop(core, 0, 0xFFFFFFFF, 0.95);
-  AddStop(core, 0.3, 0xFFFFF0C0, 0.55);
-  AddStop(core, 1, 0xFFFFD870, 0);
-  cairo_set_source(cr, core);
-  cairo_arc(cr, 0, 0, r * 0.6, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(core);
+  FillGlowDisc(cr, 0, 0, r * 0.6, {{0, 0xFFFFFFFF, 0.95}, {0.3, 0xFFFFF0C0, 0.55}, {1, 0xFFFFD870, 0}});
   cairo_restore(cr);
 }
 

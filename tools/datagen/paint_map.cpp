@@ -53,13 +53,7 @@ void DrawCup(cairo_t* cr, double cx, double cy, int cup) {
   // Soft shadow on the sand.
   cairo_save(cr);
   cairo_scale(cr, 1.0, 0.35);
-  cairo_pattern_t* sh = cairo_pattern_create_radial(1, 34, 0, 1, 34, 11);
-  AddStop(sh, 0, 0xFF000000, 0.45);
-  AddStop(sh, 1, 0xFF000000, 0.0);
-  cairo_set_source(cr, sh);
-  cairo_arc(cr, 1, 34, 11, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sh);
+  FillGlowDisc(cr, 1, 34, 11, {{0, 0xFF000000, 0.45}, {1, 0xFF000000, 0.0}});
   cairo_restore(cr);
   cairo_pattern_t* metal = cairo_pattern_create_linear(-8, 0, 8, 0);
   AddStop(metal, 0, d);
@@ -160,13 +154,7 @@ bool PaintRings(const RecipeLine& r, const std::string& outRoot, std::vector<std
       const double a = 2 * M_PI * (s / 4.0 + static_cast<double>(f) / kFrames / 4.0);
       const double sx = cx + std::cos(a) * (kPearlR + 1), sy = cy + std::sin(a) * (kPearlR + 1);
       const double len = s % 2 ? 4.0 : 6.0;
-      cairo_pattern_t* spark = cairo_pattern_create_radial(sx, sy, 0, sx, sy, len);
-      AddStop(spark, 0, 0xFFFFFFFF, 1.0);
-      AddStop(spark, 1, 0xFFFFFFFF, 0.0);
-      cairo_set_source(cr, spark);
-      cairo_arc(cr, sx, sy, len, 0, 2 * M_PI);
-      cairo_fill(cr);
-      cairo_pattern_destroy(spark);
+      FillGlowDisc(cr, sx, sy, len, {{0, 0xFFFFFFFF, 1.0}, {1, 0xFFFFFFFF, 0.0}});
       SetColor(cr, 0xFFFFFFFF, 0.9);
       cairo_set_line_width(cr, 1.0);
       cairo_move_to(cr, sx - len, sy);
@@ -189,13 +177,7 @@ void DrawOctopus(cairo_t* cr, double hx, double hy, double phase) {
   cairo_save(cr);
   cairo_translate(cr, hx, hy);
   cairo_scale(cr, 1.0, 0.22);
-  cairo_pattern_t* sh = cairo_pattern_create_radial(0, 0, 0, 0, 0, 62);
-  AddStop(sh, 0, 0xFF011626, 0.5);
-  AddStop(sh, 1, 0xFF011626, 0.0);
-  cairo_set_source(cr, sh);
-  cairo_arc(cr, 0, 0, 62, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sh);
+  FillGlowDisc(cr, 0, 0, 62, {{0, 0xFF011626, 0.5}, {1, 0xFF011626, 0.0}});
   cairo_restore(cr);
   const double bodyY = hy - 78;
   // Arms: from under the mantle out to curled tips.
@@ -257,13 +239,7 @@ void DrawOctopus(cairo_t* cr, double hx, double hy, double phase) {
     cairo_fill(cr);
   }
   // Gloss from the light above.
-  cairo_pattern_t* gloss = cairo_pattern_create_radial(-12, -34, 0, -12, -34, 16);
-  AddStop(gloss, 0, 0xFFFFFFFF, 0.7);
-  AddStop(gloss, 1, 0xFFFFFFFF, 0.0);
-  cairo_set_source(cr, gloss);
-  cairo_arc(cr, -12, -34, 16, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(gloss);
+  FillGlowDisc(cr, -12, -34, 16, {{0, 0xFFFFFFFF, 0.7}, {1, 0xFFFFFFFF, 0.0}});
   // Eyes that blink once in the loop.
   const bool blink = std::fmod(phase, 2 * M_PI) > 5.6;
   for (int side : {-1, 1}) {

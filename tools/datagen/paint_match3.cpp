@@ -66,14 +66,7 @@ void ContactShadow(cairo_t* cr, double y, double rx, double alpha = 0.32) {
 
 void Glow(cairo_t* cr, double x, double y, double r, unsigned color, double alpha) {
   if (alpha <= 0 || r <= 0) return;
-  cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r);
-  AddStop(g, 0, color, alpha);
-  AddStop(g, 0.45, color, alpha * 0.45);
-  AddStop(g, 1, color, 0);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, x, y, r, 0, kTau);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillGlowDisc(cr, x, y, r, {{0, color, alpha}, {0.45, color, alpha * 0.45}, {1, color, 0}});
 }
 
 // A four-pointed glint.

@@ -63,18 +63,22 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_close_path(cr);
 }
 
+void FillGlowDisc(cairo_t* cr, double x, double y, double r, std::initializer_list<ColorStop> stops) {
+  cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r);
+  for (const ColorStop& s : stops) AddStop(g, s.at, s.argb, s.alphaScale);
+  cairo_set_source(cr, g);
+  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
 void FillSoftEllipse(cairo_t* cr, double x, double y, double rx, double ry, double angle,
                      std::initializer_list<ColorStop> stops) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
   if (angle != 0) cairo_rotate(cr, angle);
   cairo_scale(cr, rx, ry);
-  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  for (const ColorStop& s : stops) AddStop(g, s.at, s.argb, s.alphaScale);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillGlowDisc(cr, 0, 0, 1, stops);
   cairo_restore(cr);
 }
 

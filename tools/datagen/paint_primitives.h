@@ -36,11 +36,17 @@ void AddStop(cairo_pattern_t* p, double at, unsigned argb, double alphaScale = 1
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 
+// One stop of a gradient: where (0..1), the colour, its alpha scaled.
 struct ColorStop {
   double at;
   unsigned argb;
   double alphaScale = 1.0;
 };
+
+// Fills a disc round (x, y) of radius r with a gradient from its centre to
+// its rim: glows, halos, soft lights.
+void FillGlowDisc(cairo_t* cr, double x, double y, double r, std::initializer_list<ColorStop> stops);
+
 // Fills an ellipse round (x, y) with radii rx, ry, turned by angle, with a
 // gradient from its centre to its edge: gleams, glows, halos, contact shadows.
 void FillSoftEllipse(cairo_t* cr, double x, double y, double rx, double ry, double angle,

@@ -331,13 +331,7 @@ void CaveFrame(cairo_t* cr, int w, int h, const Mood& m, Rng& rng) {
     bool left = i % 2 == 0;
     double x = left ? rng.Range(0.02, 0.12) * w : rng.Range(0.88, 0.98) * w, y = rng.Range(0.15, 0.6) * h;
     double s = rng.Range(8, 18);
-    cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, 0, x, y, s * 3);
-    AddStop(glow, 0, 0xFF9FE8FF, 0.35);
-    AddStop(glow, 1, 0xFF9FE8FF, 0);
-    cairo_set_source(cr, glow);
-    cairo_arc(cr, x, y, s * 3, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glow);
+    FillGlowDisc(cr, x, y, s * 3, {{0, 0xFF9FE8FF, 0.35}, {1, 0xFF9FE8FF, 0}});
     cairo_move_to(cr, x, y - s);
     cairo_line_to(cr, x + s * 0.4, y);
     cairo_line_to(cr, x, y + s * 0.5);

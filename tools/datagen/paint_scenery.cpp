@@ -137,13 +137,7 @@ void DrawWaterBackdrop(cairo_t* cr, int w, int h, unsigned seed, double depth, i
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, 1, 0.35);
-    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, r);
-    AddStop(g, 0, 0xFFFFFFFF, 0.10);
-    AddStop(g, 1, 0xFFFFFFFF, 0);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillGlowDisc(cr, 0, 0, r, {{0, 0xFFFFFFFF, 0.10}, {1, 0xFFFFFFFF, 0}});
     cairo_restore(cr);
   }
   if (seabed) {
