@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "tools/datagen/file_util.h"
-#include "tools/datagen/image_recipes.h"
+#include "tools/datagen/image_files.h"
 #include "tools/datagen/paint.h"
 
 namespace datagen {
@@ -628,11 +628,7 @@ bool MakeHeroine(const RecipeLine& r, const std::string& outRoot, std::vector<st
       vaf += line;
     }
     cairo_destroy(cr);
-    const std::string file = base + "_" + std::to_string(page) + ".png";
-    const bool ok = WritePng(JoinPath(outRoot, file), surface, error);
-    cairo_surface_destroy(surface);
-    if (!ok) return false;
-    written->push_back(file);
+    if (!SavePng(surface, outRoot, base + "_" + std::to_string(page) + ".png", written, error)) return false;
   }
   vaf += "}\n";
   const std::string file = base + ".vaf";
@@ -951,12 +947,7 @@ bool MakeCrabParts(const RecipeLine& r, const std::string& outRoot, std::vector<
     }
   }
   cairo_destroy(cr);
-  const std::string& file = r.args[0];
-  const bool ok = WritePng(JoinPath(outRoot, file), surface, error);
-  cairo_surface_destroy(surface);
-  if (!ok) return false;
-  written->push_back(file);
-  return true;
+  return SavePng(surface, outRoot, r.args[0], written, error);
 }
 
 }  // namespace

@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
-#include "tools/datagen/file_util.h"
-#include "tools/datagen/image_recipes.h"
+#include "tools/datagen/image_files.h"
 #include "tools/datagen/paint.h"
 
 namespace datagen {
@@ -19,14 +17,6 @@ constexpr int kCell = 64;
 // The pearl's frames: the pearl's centre; the game hangs the frame on
 // (32, 39), a little below it, where it rests.
 constexpr double kPearlX = 32.0, kPearlY = 31.0, kPearlR = 24.0;
-
-bool Finish(cairo_surface_t* surface, const std::string& outRoot, const std::string& file,
-            std::vector<std::string>* written, std::string* error) {
-  const bool ok = WritePng(JoinPath(outRoot, file), surface, error);
-  cairo_surface_destroy(surface);
-  if (ok) written->push_back(file);
-  return ok;
-}
 
 // The soft shadow the pearl casts on the sand below it.
 void DrawContactShadow(cairo_t* cr, double cx, double cy) {
@@ -126,7 +116,7 @@ bool PaintPearls(const RecipeLine& r, const std::string& outRoot, std::vector<st
     cairo_restore(cr);
   }
   cairo_destroy(cr);
-  return Finish(surface, outRoot, r.args[0], written, error);
+  return SavePng(surface, outRoot, r.args[0], written, error);
 }
 
 // Twelve frames of a ring of light about the pearl with sparkles turning on it.
@@ -166,7 +156,7 @@ bool PaintRings(const RecipeLine& r, const std::string& outRoot, std::vector<std
     cairo_restore(cr);
   }
   cairo_destroy(cr);
-  return Finish(surface, outRoot, r.args[0], written, error);
+  return SavePng(surface, outRoot, r.args[0], written, error);
 }
 
 // One octopus frame about its hot spot (the middle of its lowest curl):
@@ -301,27 +291,8 @@ bool PaintOctopus(const RecipeLine& r, const std::string& outRoot, std::vector<s
     cairo_restore(cr);
   }
   cairo_destroy(cr);
-  const std::string& prefix = r.args[1];
-  std::string pagePath = "image/" + prefix + "0.png";
-  for (char& c : pagePath)
-    if (c == '\\') c = '/';
-  if (!Finish(surface, outRoot, pagePath, written, error)) return false;
-  char line[160];
-  std::snprintf(line, sizeof line, "ANIMATION {\n  TEXTURE = \"%s\"\n  HOTSPOT = %d, %d\n", prefix.c_str(), hx, hy);
-  std::string text = line;
-  std::snprintf(line, sizeof line, "  FRAMES = %d  FPS = %g  MODE = LOOP\n", frames, r.Num("fps", 10));
-  text += line;
-  for (int f = 0; f < frames; ++f) {
-    std::snprintf(line, sizeof line, "  RECT = 0, 0, 0, %d, %d, %d, %d\n", (f % columns) * w, (f / columns) * h, w, h);
-    text += line;
-  }
-  text += "}\n";
-  if (!WriteWholeFile(JoinPath(outRoot, r.args[0]), text.data(), text.size())) {
-    *error = "cannot write " + r.args[0];
-    return false;
-  }
-  written->push_back(r.args[0]);
-  return true;
+  return SaveAnimationSheet(surface, {r.args[0], r.args[1], frames, columns, w, h, hx, hy, r.Num("fps", 10)}, outRoot,
+                            written, error);
 }
 
 }  // namespace

@@ -8,8 +8,7 @@
 #include <tuple>
 #include <numbers>
 
-#include "tools/datagen/file_util.h"
-#include "tools/datagen/image_recipes.h"
+#include "tools/datagen/image_files.h"
 #include "tools/datagen/paint.h"
 
 namespace datagen {
@@ -683,14 +682,6 @@ void DrawSailPicture(cairo_t* cr, int w, int h) {
   Gleam(cr, mastX - 3, h * 0.45, 1.6, h * 0.3, 0, 0.35);
 }
 
-bool Finish(cairo_surface_t* surface, const std::string& outRoot, const std::string& file,
-            std::vector<std::string>* written, std::string* error) {
-  const bool ok = WritePng(JoinPath(outRoot, file), surface, error);
-  cairo_surface_destroy(surface);
-  if (ok) written->push_back(file);
-  return ok;
-}
-
 }  // namespace
 
 bool PaintModesRecipe(const RecipeLine& r, const std::string& outRoot, std::vector<std::string>* written,
@@ -698,7 +689,7 @@ bool PaintModesRecipe(const RecipeLine& r, const std::string& outRoot, std::vect
   const std::string& v = r.verb;
   *handled = v == "modes_items" || v == "modes_sail";
   if (!*handled) return true;
-  if (v == "modes_items") return Finish(DrawItems(), outRoot, r.args[0], written, error);
+  if (v == "modes_items") return SavePng(DrawItems(), outRoot, r.args[0], written, error);
   // modes_sail FILE W H
   const int w = r.args.size() > 1 ? std::atoi(r.args[1].c_str()) : 0;
   const int h = r.args.size() > 2 ? std::atoi(r.args[2].c_str()) : 0;
@@ -710,7 +701,7 @@ bool PaintModesRecipe(const RecipeLine& r, const std::string& outRoot, std::vect
   cairo_t* cr = cairo_create(surface);
   DrawSailPicture(cr, w, h);
   cairo_destroy(cr);
-  return Finish(surface, outRoot, r.args[0], written, error);
+  return SavePng(surface, outRoot, r.args[0], written, error);
 }
 
 }  // namespace datagen

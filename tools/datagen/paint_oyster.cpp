@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
-#include "tools/datagen/file_util.h"
-#include "tools/datagen/image_recipes.h"
+#include "tools/datagen/image_files.h"
 #include "tools/datagen/paint.h"
 
 namespace datagen {
@@ -291,14 +289,6 @@ void DrawHalo(cairo_t* cr, int w, int h) {
 
 int Arg(const RecipeLine& r, size_t i) { return i < r.args.size() ? std::atoi(r.args[i].c_str()) : 0; }
 
-bool Finish(cairo_surface_t* surface, const std::string& outRoot, const std::string& file,
-            std::vector<std::string>* written, std::string* error) {
-  const bool ok = WritePng(JoinPath(outRoot, file), surface, error);
-  cairo_surface_destroy(surface);
-  if (ok) written->push_back(file);
-  return ok;
-}
-
 }  // namespace
 
 bool PaintOysterRecipe(const RecipeLine& r, const std::string& outRoot, std::vector<std::string>* written,
@@ -333,14 +323,14 @@ bool PaintOysterRecipe(const RecipeLine& r, const std::string& outRoot, std::vec
       DrawBowl(cr, p, 1.0);
     }
     cairo_destroy(cr);
-    return Finish(surface, outRoot, r.args[0], written, error);
+    return SavePng(surface, outRoot, r.args[0], written, error);
   }
   if (v == "oystermini_halo") {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
     DrawHalo(cr, w, h);
     cairo_destroy(cr);
-    return Finish(surface, outRoot, r.args[0], written, error);
+    return SavePng(surface, outRoot, r.args[0], written, error);
   }
   const bool pearl = v == "oyster_vaf";
   const int columns = v == "oyster_vaf" ? std::clamp(static_cast<int>(r.Num("columns", 4)), 1, frames) : frames;
@@ -356,31 +346,11 @@ bool PaintOysterRecipe(const RecipeLine& r, const std::string& outRoot, std::vec
     cairo_restore(cr);
   }
   cairo_destroy(cr);
-  if (v == "oystermini_ani") return Finish(surface, outRoot, r.args[0], written, error);
-  // The page, then the VAF text naming it (the engine adds "0.png").
-  const std::string& prefix = r.args[1];
-  std::string page = prefix + "0.png";
-  std::string pagePath = "image/" + page;
-  for (char& c : pagePath)
-    if (c == '\\') c = '/';
-  if (!Finish(surface, outRoot, pagePath, written, error)) return false;
-  char line[160];
-  std::snprintf(line, sizeof line, "ANIMATION {\n  TEXTURE = \"%s\"\n  HOTSPOT = %d, %d\n", prefix.c_str(),
-                static_cast<int>(hx), static_cast<int>(hy));
-  std::string text = line;
-  std::snprintf(line, sizeof line, "  FRAMES = %d  FPS = %g  MODE = LOOP\n", frames, r.Num("fps", 20));
-  text += line;
-  for (int f = 0; f < frames; ++f) {
-    std::snprintf(line, sizeof line, "  RECT = 0, 0, 0, %d, %d, %d, %d\n", (f % columns) * w, (f / columns) * h, w, h);
-    text += line;
-  }
-  text += "}\n";
-  if (!WriteWholeFile(JoinPath(outRoot, r.args[0]), text.data(), text.size())) {
-    *error = "cannot write " + r.args[0];
-    return false;
-  }
-  written->push_back(r.args[0]);
-  return true;
+  if (v == "oystermini_ani") return SavePng(surface, outRoot, r.args[0], written, error);
+  return SaveAnimationSheet(surface,
+                            {r.args[0], r.args[1], frames, columns, w, h, static_cast<int>(hx), static_cast<int>(hy),
+                             r.Num("fps", 20)},
+                            outRoot, written, error);
 }
 
 }  // namespace datagen
