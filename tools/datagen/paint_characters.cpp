@@ -33,12 +33,7 @@ double Smooth(double t) {
 // Fills the current path with a vertical gradient and strokes it with an
 // ink outline, keeping the path for neither.
 void FillInk(cairo_t* cr, unsigned top, unsigned bottom, double y0, double y1, unsigned ink, double width) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-  AddStop(g, 0, top);
-  AddStop(g, 1, bottom);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, y0, 0, y1, {{0, top}, {1, bottom}}, KeepPath::Yes);
   if (width > 0) {
     SetColor(cr, ink);
     cairo_set_line_width(cr, width);
@@ -50,12 +45,7 @@ void FillInk(cairo_t* cr, unsigned top, unsigned bottom, double y0, double y1, u
 }
 
 void FillRadial(cairo_t* cr, Pt c, double r, unsigned inner, unsigned outer, unsigned ink, double width) {
-  cairo_pattern_t* g = cairo_pattern_create_radial(c.x - r * 0.35, c.y - r * 0.4, r * 0.1, c.x, c.y, r);
-  AddStop(g, 0, inner);
-  AddStop(g, 1, outer);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, c.x - r * 0.35, c.y - r * 0.4, r * 0.1, c.x, c.y, r, {{0, inner}, {1, outer}}, KeepPath::Yes);
   if (width > 0) {
     SetColor(cr, ink);
     cairo_set_line_width(cr, width);
@@ -311,12 +301,7 @@ void HairStrand(cairo_t* cr, Pt root, Pt end, double width, double wave, unsigne
   cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, end.x, end.y);
   cairo_curve_to(cr, c2b.x, c2b.y, c1b.x, c1b.y, root.x - nrm.x * width * 0.5, root.y - nrm.y * width * 0.5);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(root.x, root.y, end.x, end.y);
-  AddStop(g, 0, a);
-  AddStop(g, 1, b);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, root.x, root.y, end.x, end.y, {{0, a}, {1, b}}, KeepPath::Yes);
   SetColor(cr, kHairInk, 0.9);
   cairo_set_line_width(cr, 1.1);
   cairo_stroke(cr);
@@ -355,12 +340,7 @@ void DrawHead(cairo_t* cr, const MermaidPose& p) {
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
     Ellipse(cr, c + Pt{0.8, 0.6}, 3.6, 4.6);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, c.y - 4, 0, c.y + 5);
-    AddStop(g, 0, 0xFF1E6E8A);
-    AddStop(g, 1, 0xFF36C2C8);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, c.y - 4, 0, c.y + 5, {{0, 0xFF1E6E8A}, {1, 0xFF36C2C8}});
     Ellipse(cr, c + Pt{0.9, 0.9}, 1.9, 2.5);
     SetColor(cr, 0xFF102030);
     cairo_fill(cr);

@@ -108,12 +108,7 @@ void DrawOysterShape(cairo_t* cr, double x, double y, double s) {
   cairo_move_to(cr, -70, 0);
   cairo_curve_to(cr, -60, 40, 60, 40, 70, 0);
   cairo_close_path(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 40);
-  AddStop(p, 0, 0xFFB8A8C8);
-  AddStop(p, 1, 0xFF5E4A78);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillLinear(cr, 0, 0, 0, 40, {{0, 0xFFB8A8C8}, {1, 0xFF5E4A78}}, KeepPath::Yes);
   SetColor(cr, palette::kInk, 0.8);
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
@@ -121,12 +116,7 @@ void DrawOysterShape(cairo_t* cr, double x, double y, double s) {
   cairo_move_to(cr, -70, 0);
   cairo_curve_to(cr, -70, -60, 40, -90, 72, -40);
   cairo_curve_to(cr, 40, -30, -20, -20, -70, 0);
-  p = cairo_pattern_create_linear(0, -80, 0, 0);
-  AddStop(p, 0, 0xFFD8C8E8);
-  AddStop(p, 1, 0xFF7A6494);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillLinear(cr, 0, -80, 0, 0, {{0, 0xFFD8C8E8}, {1, 0xFF7A6494}}, KeepPath::Yes);
   SetColor(cr, palette::kInk, 0.8);
   cairo_stroke(cr);
   // Kind eyes on the upper shell.
@@ -148,12 +138,7 @@ void DrawChest(cairo_t* cr, double x, double y, double s) {
   cairo_scale(cr, s, s);
   Glow(cr, 0, -40, 110, 0xFFFFE9A0, 0.55);
   RoundedRect(cr, -60, -30, 120, 60, 6);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, -30, 0, 30);
-  AddStop(p, 0, 0xFF9A5A2A);
-  AddStop(p, 1, 0xFF4A2410);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillLinear(cr, 0, -30, 0, 30, {{0, 0xFF9A5A2A}, {1, 0xFF4A2410}}, KeepPath::Yes);
   SetColor(cr, palette::kInk);
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
@@ -301,14 +286,8 @@ void DrawPanel(cairo_t* cr, const Panel& p) {
   for (const Actor& a : p.actors) DrawActor(cr, a);
   cairo_restore(cr);
   // Light from above and a vignette toward the panel's edges.
-  cairo_pattern_t* v = cairo_pattern_create_linear(0, p.y, 0, p.y + p.h);
-  AddStop(v, 0, 0xFFFFFFFF, 0.12);
-  AddStop(v, 0.4, 0xFFFFFFFF, 0.0);
-  AddStop(v, 1, 0xFF000814, 0.25);
   cairo_rectangle(cr, p.x, p.y, p.w, p.h);
-  cairo_set_source(cr, v);
-  cairo_fill(cr);
-  cairo_pattern_destroy(v);
+  FillLinear(cr, 0, p.y, 0, p.y + p.h, {{0, 0xFFFFFFFF, 0.12}, {0.4, 0xFFFFFFFF, 0.0}, {1, 0xFF000814, 0.25}});
   // The frame: a pale pearl border with a dark ink line inside.
   RoundedRect(cr, p.x + 5, p.y + 5, p.w - 10, p.h - 10, 10);
   SetColor(cr, palette::kInk, 0.9);
@@ -330,12 +309,7 @@ void DrawCaptionBox(cairo_t* cr, const Caption& c) {
   SetColor(cr, 0xFF000814, 0.3);
   cairo_fill(cr);
   RoundedRect(cr, x, y, c.w, h, 12);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-  AddStop(g, 0, 0xFFFFFCF0);
-  AddStop(g, 1, 0xFFEADFC0);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, y, 0, y + h, {{0, 0xFFFFFCF0}, {1, 0xFFEADFC0}}, KeepPath::Yes);
   SetColor(cr, 0xFF7A6040);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
@@ -440,24 +414,13 @@ void DrawHelpSheet(cairo_t* cr, int w, int h, int page) {
   RoundedRect(cr, 40, 48, w - 80, h - 80, 34);
   SoftShadow(cr, w, h, 0, 10, 14, 0.5);
   RoundedRect(cr, 40, 40, w - 80, h - 80, 34);
-  cairo_pattern_t* card = cairo_pattern_create_linear(0, 40, 0, h - 40);
-  AddStop(card, 0, 0xFF2A8FB0);
-  AddStop(card, 0.5, 0xFF0E5A80);
-  AddStop(card, 1, 0xFF062A48);
-  cairo_set_source(cr, card);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(card);
+  FillLinear(cr, 0, 40, 0, h - 40, {{0, 0xFF2A8FB0}, {0.5, 0xFF0E5A80}, {1, 0xFF062A48}}, KeepPath::Yes);
   SetColor(cr, 0xFFF3EEDC, 0.85);
   cairo_set_line_width(cr, 6);
   cairo_stroke(cr);
   // Light from the surface across the top of the card.
   RoundedRect(cr, 52, 52, w - 104, 160, 28);
-  cairo_pattern_t* shine = cairo_pattern_create_linear(0, 52, 0, 212);
-  AddStop(shine, 0, 0xFFFFFFFF, 0.22);
-  AddStop(shine, 1, 0xFFFFFFFF, 0.0);
-  cairo_set_source(cr, shine);
-  cairo_fill(cr);
-  cairo_pattern_destroy(shine);
+  FillLinear(cr, 0, 52, 0, 212, {{0, 0xFFFFFFFF, 0.22}, {1, 0xFFFFFFFF, 0.0}});
   TextStyle title;
   title.size = 64;
   title.fillTop = 0xFFFFF8E0;
@@ -574,19 +537,9 @@ void DrawMedal(cairo_t* cr, int w, int h, const std::string& animal, const std::
   SetColor(cr, 0xFF000814, 0.35);
   cairo_fill(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_pattern_t* rim = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
-  AddStop(rim, 0, light);
-  AddStop(rim, 1, dark);
-  cairo_set_source(cr, rim);
-  cairo_fill(cr);
-  cairo_pattern_destroy(rim);
+  FillLinear(cr, cx - r, cy - r, cx + r, cy + r, {{0, light}, {1, dark}});
   cairo_arc(cr, cx, cy, r * 0.82, 0, 2 * M_PI);
-  cairo_pattern_t* face = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r);
-  AddStop(face, 0, Lighten(light, 0.3));
-  AddStop(face, 1, Darken(dark, 0.1));
-  cairo_set_source(cr, face);
-  cairo_fill(cr);
-  cairo_pattern_destroy(face);
+  FillRadial(cr, cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r, {{0, Lighten(light, 0.3)}, {1, Darken(dark, 0.1)}});
   // The animal, embossed.
   cairo_translate(cr, cx, cy);
   const double k = r / 58.0;

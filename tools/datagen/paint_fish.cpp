@@ -127,13 +127,8 @@ void DrawFishSkin(cairo_t* cr, int w, int h, const FishShape& f, unsigned body, 
     SetColor(cr, palette::kInk, 0.85);
     cairo_set_line_width(cr, 0.9);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* bg = cairo_pattern_create_linear(cx - half, 0, cx + half, 0);
-    AddStop(bg, 0, band);
-    AddStop(bg, 0.5, 0xFFFFFFFF);
-    AddStop(bg, 1, Mix(band, palette::kPearlPink, 0.5));
-    cairo_set_source(cr, bg);
-    cairo_fill(cr);
-    cairo_pattern_destroy(bg);
+    FillLinear(cr, cx - half, 0, cx + half, 0,
+               {{0, band}, {0.5, 0xFFFFFFFF}, {1, Mix(band, palette::kPearlPink, 0.5)}});
   }
   // Pectoral fin on the flank behind the gill.
   double px = f.nose + 13, py = -1.5;

@@ -217,15 +217,11 @@ void DrawJellyfish(cairo_t* cr, int cw, int h, int f, int frames) {
 
   // The bell: translucent pink, brighter at the crown, deeper at the rim.
   BellPath(cr, cx, top, bw, bh, bh * 0.10);
-  cairo_pattern_t* body = cairo_pattern_create_radial(cx - bw * 0.12, top + bh * 0.25, bw * 0.05, cx, top + bh * 0.6,
-                                                       bw * 0.62);
-  AddStop(body, 0, 0xFFFFE6F2, 0.80);
-  AddStop(body, 0.45, 0xFFFFA6CF, 0.62);
-  AddStop(body, 0.85, 0xFFEF6FA8, 0.72);
-  AddStop(body, 1, 0xFFD94F8E, 0.85);
-  cairo_set_source(cr, body);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(body);
+  FillRadial(cr, cx - bw * 0.12, top + bh * 0.25, bw * 0.05, cx, top + bh * 0.6, bw * 0.62,
+             {{0, 0xFFFFE6F2, 0.80},
+              {0.45, 0xFFFFA6CF, 0.62},
+              {0.85, 0xFFEF6FA8, 0.72},
+              {1, 0xFFD94F8E, 0.85}}, KeepPath::Yes);
   cairo_set_line_width(cr, 1.4);
   SetColor(cr, 0xFFFFD0E6, 0.85);
   cairo_stroke(cr);
@@ -293,15 +289,9 @@ void DrawCoin(cairo_t* cr, int cw, int h, int f, int frames) {
   // Face.
   cairo_save(cr);
   cairo_scale(cr, R, R * squash);
-  cairo_pattern_t* face = cairo_pattern_create_radial(-0.35, -0.45, 0.05, 0, 0, 1.05);
-  AddStop(face, 0, 0xFFFFF6C0);
-  AddStop(face, 0.4, 0xFFF7CF5A);
-  AddStop(face, 0.85, 0xFFD9A032);
-  AddStop(face, 1, 0xFFA8701A);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_set_source(cr, face);
-  cairo_fill(cr);
-  cairo_pattern_destroy(face);
+  FillRadial(cr, -0.35, -0.45, 0.05, 0, 0, 1.05,
+             {{0, 0xFFFFF6C0}, {0.4, 0xFFF7CF5A}, {0.85, 0xFFD9A032}, {1, 0xFFA8701A}});
   // Raised ring and a star in the middle.
   cairo_set_line_width(cr, 0.08);
   cairo_arc(cr, 0, 0, 0.78, 0, 2 * M_PI);
@@ -312,12 +302,7 @@ void DrawCoin(cairo_t* cr, int cw, int h, int f, int frames) {
   SetColor(cr, 0xFFFFF2C0, 0.9);
   cairo_stroke(cr);
   Star(cr, 0.46, 0.45);
-  cairo_pattern_t* star = cairo_pattern_create_linear(-0.4, -0.4, 0.4, 0.4);
-  AddStop(star, 0, 0xFFFFF4C4);
-  AddStop(star, 1, 0xFFD39A2C);
-  cairo_set_source(cr, star);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(star);
+  FillLinear(cr, -0.4, -0.4, 0.4, 0.4, {{0, 0xFFFFF4C4}, {1, 0xFFD39A2C}}, KeepPath::Yes);
   cairo_set_line_width(cr, 0.05);
   SetColor(cr, 0xFF9A6414, 0.9);
   cairo_stroke(cr);
@@ -344,25 +329,14 @@ void DrawChip(cairo_t* cr, int cw, int h, int f, int frames) {
 // ---- treasure chest: frame 0 open, frame 1 closed --------------------------
 
 void WoodFill(cairo_t* cr, double x, double y, double w, double h, unsigned light, unsigned dark) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
-  AddStop(p, 0, light);
-  AddStop(p, 1, dark);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillLinear(cr, 0, y, 0, y + h, {{0, light}, {1, dark}}, KeepPath::Yes);
   (void)x;
   (void)w;
 }
 
 void GoldBand(cairo_t* cr, double x, double y, double w, double h) {
   RoundedRect(cr, x, y, w, h, std::min(w, h) * 0.3);
-  cairo_pattern_t* p = cairo_pattern_create_linear(x, y, x + w, y + h);
-  AddStop(p, 0, 0xFFFFEBA0);
-  AddStop(p, 0.45, 0xFFF2C057);
-  AddStop(p, 1, 0xFFA86E18);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillLinear(cr, x, y, x + w, y + h, {{0, 0xFFFFEBA0}, {0.45, 0xFFF2C057}, {1, 0xFFA86E18}}, KeepPath::Yes);
   cairo_set_line_width(cr, 1.2);
   SetColor(cr, 0xFF6E4410, 0.9);
   cairo_stroke(cr);
@@ -417,12 +391,7 @@ void DrawChest(cairo_t* cr, int cw, int h, bool open) {
         cairo_scale(cr, 7, 3.4);
         cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
         cairo_restore(cr);
-        cairo_pattern_t* p = cairo_pattern_create_linear(x - 6, y - 3, x + 6, y + 3);
-        AddStop(p, 0, 0xFFFFF2B0);
-        AddStop(p, 1, 0xFFC88A24);
-        cairo_set_source(cr, p);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
+        FillLinear(cr, x - 6, y - 3, x + 6, y + 3, {{0, 0xFFFFF2B0}, {1, 0xFFC88A24}}, KeepPath::Yes);
         cairo_set_line_width(cr, 0.8);
         SetColor(cr, 0xFF8A5A16, 0.9);
         cairo_stroke(cr);
@@ -484,12 +453,7 @@ void DrawChest(cairo_t* cr, int cw, int h, bool open) {
   // Lock plate and keyhole.
   double lx = cw / 2.0, ly = bodyTop + (open ? 10 : 8);
   RoundedRect(cr, lx - 11, ly - 9, 22, 26, 5);
-  cairo_pattern_t* lp = cairo_pattern_create_linear(lx - 11, ly - 9, lx + 11, ly + 17);
-  AddStop(lp, 0, 0xFFFFF0B0);
-  AddStop(lp, 1, 0xFFB07A22);
-  cairo_set_source(cr, lp);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(lp);
+  FillLinear(cr, lx - 11, ly - 9, lx + 11, ly + 17, {{0, 0xFFFFF0B0}, {1, 0xFFB07A22}}, KeepPath::Yes);
   cairo_set_line_width(cr, 1.3);
   SetColor(cr, 0xFF6E4410);
   cairo_stroke(cr);
@@ -529,14 +493,8 @@ void DrawKey(cairo_t* cr, int cw, int h, int f, int frames) {
   cairo_rectangle(cr, 16, 6, 4, 5);
   cairo_rectangle(cr, 23, 6, 4, 6);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  cairo_pattern_t* gold = cairo_pattern_create_linear(-20, -8, 20, 10);
-  AddStop(gold, 0, 0xFFFFF2B8);
-  AddStop(gold, 0.35, 0xFFF2C057);
-  AddStop(gold, 0.7, 0xFFD89A2E);
-  AddStop(gold, 1, 0xFF9A6414);
-  cairo_set_source(cr, gold);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(gold);
+  FillLinear(cr, -20, -8, 20, 10,
+             {{0, 0xFFFFF2B8}, {0.35, 0xFFF2C057}, {0.7, 0xFFD89A2E}, {1, 0xFF9A6414}}, KeepPath::Yes);
   cairo_set_line_width(cr, 1.3);
   SetColor(cr, 0xFF5E3A0C, 0.95);
   cairo_stroke(cr);
@@ -577,12 +535,7 @@ void DrawRayGlow(cairo_t* cr, int w, int h) {
     cairo_line_to(cr, std::cos(a - half) * len, std::sin(a - half) * len);
     cairo_line_to(cr, std::cos(a + half) * len, std::sin(a + half) * len);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, len);
-    AddStop(p, 0, 0xFFFFF6D0, 0.75);
-    AddStop(p, 1, 0xFFFFD870, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    FillRadial(cr, 0, 0, 0, 0, 0, len, {{0, 0xFFFFF6D0, 0.75}, {1, 0xFFFFD870, 0}});
   }
   FillGlowDisc(cr, 0, 0, r * 0.6, {{0, 0xFFFFFFFF, 0.95}, {0.3, 0xFFFFF0C0, 0.55}, {1, 0xFFFFD870, 0}});
   cairo_restore(cr);
@@ -600,17 +553,9 @@ void DrawHiddenPearl(cairo_t* cr, int w, int h) {
   cairo_paint(cr);
   cairo_pattern_destroy(halo);
   // Body: lit from above left, cream to rose to a cool lilac shade.
-  cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx + r * 0.1, cy + r * 0.1,
-                                                       r * 1.15);
-  AddStop(body, 0, 0xFFFFFFFF);
-  AddStop(body, 0.28, 0xFFFBF1EA);
-  AddStop(body, 0.62, 0xFFEBD3D6);
-  AddStop(body, 0.86, 0xFFB9A7C2);
-  AddStop(body, 1, 0xFF8C7FA4);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_set_source(cr, body);
-  cairo_fill(cr);
-  cairo_pattern_destroy(body);
+  FillRadial(cr, cx - r * 0.35, cy - r * 0.4, r * 0.05, cx + r * 0.1, cy + r * 0.1, r * 1.15,
+             {{0, 0xFFFFFFFF}, {0.28, 0xFFFBF1EA}, {0.62, 0xFFEBD3D6}, {0.86, 0xFFB9A7C2}, {1, 0xFF8C7FA4}});
   cairo_save(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   cairo_clip(cr);

@@ -36,13 +36,7 @@ void StripPath(cairo_t* cr, int w, bool game) {
 }
 
 void WoodFill(cairo_t* cr, int w, int h, unsigned seed) {
-  cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, h);
-  AddStop(body, 0, kWoodLight);
-  AddStop(body, 0.45, kWood);
-  AddStop(body, 1, kWoodDark);
-  cairo_set_source(cr, body);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(body);
+  FillLinear(cr, 0, 0, 0, h, {{0, kWoodLight}, {0.45, kWood}, {1, kWoodDark}}, KeepPath::Yes);
   // Grain: long soft streaks, clipped to the strip.
   cairo_save(cr);
   cairo_clip_preserve(cr);
@@ -84,20 +78,10 @@ void Window(cairo_t* cr, double x, double y, double w, double h, double r) {
 
 void Socket(cairo_t* cr, double cx, double cy, double r) {
   cairo_arc(cr, cx, cy, r + 5, 0, 2 * M_PI);
-  cairo_pattern_t* ring = cairo_pattern_create_radial(cx, cy - 4, r * 0.6, cx, cy, r + 5);
-  AddStop(ring, 0, kCoralPink);
-  AddStop(ring, 0.8, palette::kCoral);
-  AddStop(ring, 1, Darken(palette::kCoral, 0.45));
-  cairo_set_source(cr, ring);
-  cairo_fill(cr);
-  cairo_pattern_destroy(ring);
+  FillRadial(cr, cx, cy - 4, r * 0.6, cx, cy, r + 5,
+             {{0, kCoralPink}, {0.8, palette::kCoral}, {1, Darken(palette::kCoral, 0.45)}});
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_pattern_t* hole = cairo_pattern_create_radial(cx, cy + 6, 2, cx, cy, r);
-  AddStop(hole, 0, palette::kMidTeal);
-  AddStop(hole, 1, palette::kAbyss);
-  cairo_set_source(cr, hole);
-  cairo_fill(cr);
-  cairo_pattern_destroy(hole);
+  FillRadial(cr, cx, cy + 6, 2, cx, cy, r, {{0, palette::kMidTeal}, {1, palette::kAbyss}});
   // Coral knobs round the socket.
   for (int i = 0; i < 9; ++i) {
     double a = M_PI * (0.1 + 0.8 * i / 8.0);
@@ -220,13 +204,7 @@ void DrawHangButton(cairo_t* cr, int w, int h, const std::string& symbol, bool h
   SoftShadow(cr, w, h, 0, 2, 2, 0.6);
   cairo_new_path(cr);
   cairo_append_path(cr, shape);
-  cairo_pattern_t* body = cairo_pattern_create_linear(0, pad, 0, h - pad);
-  AddStop(body, 0, Lighten(base, 0.4));
-  AddStop(body, 0.5, base);
-  AddStop(body, 1, Darken(base, 0.35));
-  cairo_set_source(cr, body);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(body);
+  FillLinear(cr, 0, pad, 0, h - pad, {{0, Lighten(base, 0.4)}, {0.5, base}, {1, Darken(base, 0.35)}}, KeepPath::Yes);
   SetColor(cr, hover ? Lighten(palette::kGold, 0.3) : palette::kGold);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
@@ -254,13 +232,7 @@ void DrawHangButton(cairo_t* cr, int w, int h, const std::string& symbol, bool h
 // Near-white water, tinted by the game: wave crest on top, bubbles inside.
 void DrawTimeWater(cairo_t* cr, int w, int h) {
   cairo_rectangle(cr, 0, 0, w, h);
-  cairo_pattern_t* water = cairo_pattern_create_linear(0, 0, 0, h);
-  AddStop(water, 0, 0xFFFFFFFF);
-  AddStop(water, 0.25, 0xFFE4E4E4);
-  AddStop(water, 1, 0xFF9A9A9A);
-  cairo_set_source(cr, water);
-  cairo_fill(cr);
-  cairo_pattern_destroy(water);
+  FillLinear(cr, 0, 0, 0, h, {{0, 0xFFFFFFFF}, {0.25, 0xFFE4E4E4}, {1, 0xFF9A9A9A}});
   Rng rng(77);
   for (int i = 0; i < 14; ++i) DrawBubble(cr, rng.Range(6, w - 6), rng.Range(8, h - 4), rng.Range(1.5, 4.5), 0.9);
   for (double x = 0; x < w; x += 16) {
@@ -275,19 +247,9 @@ void DrawTimeWater(cairo_t* cr, int w, int h) {
 // The glass over the time window: curved highlight and edge shading.
 void DrawTimeGlass(cairo_t* cr, int w, int h) {
   RoundedRect(cr, 2, 2, w - 4, h - 4, 16);
-  cairo_pattern_t* edge = cairo_pattern_create_radial(w / 2.0, h / 2.0, h * 0.3, w / 2.0, h / 2.0, w * 0.6);
-  AddStop(edge, 0, 0xFF000000, 0.0);
-  AddStop(edge, 1, 0xFF021430, 0.35);
-  cairo_set_source(cr, edge);
-  cairo_fill(cr);
-  cairo_pattern_destroy(edge);
+  FillRadial(cr, w / 2.0, h / 2.0, h * 0.3, w / 2.0, h / 2.0, w * 0.6, {{0, 0xFF000000, 0.0}, {1, 0xFF021430, 0.35}});
   RoundedRect(cr, 10, 5, w - 20, h * 0.3, 10);
-  cairo_pattern_t* gloss = cairo_pattern_create_linear(0, 5, 0, 5 + h * 0.3);
-  AddStop(gloss, 0, 0xFFFFFFFF, 0.55);
-  AddStop(gloss, 1, 0xFFFFFFFF, 0.0);
-  cairo_set_source(cr, gloss);
-  cairo_fill(cr);
-  cairo_pattern_destroy(gloss);
+  FillLinear(cr, 0, 5, 0, 5 + h * 0.3, {{0, 0xFFFFFFFF, 0.55}, {1, 0xFFFFFFFF, 0.0}});
 }
 
 void DrawLabel(cairo_t* cr, int w, int h, const std::string& text, double size) {
@@ -305,13 +267,8 @@ void DrawPlaque(cairo_t* cr, int w, int h, const std::string& text) {
   RoundedRect(cr, 4, 3, w - 8, h - 6, (h - 6) / 2.0);
   SoftShadow(cr, w, h, 0, 2, 2, 0.5);
   RoundedRect(cr, 4, 3, w - 8, h - 6, (h - 6) / 2.0);
-  cairo_pattern_t* body = cairo_pattern_create_linear(0, 3, 0, h - 3);
-  AddStop(body, 0, kCoralPink);
-  AddStop(body, 0.5, palette::kCoral);
-  AddStop(body, 1, Darken(palette::kCoral, 0.35));
-  cairo_set_source(cr, body);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(body);
+  FillLinear(cr, 0, 3, 0, h - 3,
+             {{0, kCoralPink}, {0.5, palette::kCoral}, {1, Darken(palette::kCoral, 0.35)}}, KeepPath::Yes);
   SetColor(cr, palette::kGold);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);

@@ -183,12 +183,7 @@ void DrawOctopus(cairo_t* cr, double hx, double hy, double phase) {
     cairo_curve_to(cr, tipX + side * 5, tipY - 4, tipX - side * 2, tipY - 4, tipX - side * 4, tipY - 7);
     cairo_curve_to(cr, tipX - side * 16, tipY - 9, rootX + side * (12 + wave), rootY + 14, rootX + side * 6, rootY);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, rootY, 0, tipY + 4);
-    AddStop(g, 0, skin);
-    AddStop(g, 1, Darken(skin, 0.25));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, rootY, 0, tipY + 4, {{0, skin}, {1, Darken(skin, 0.25)}}, KeepPath::Yes);
     SetColor(cr, skinDark, 0.7);
     cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
@@ -211,13 +206,7 @@ void DrawOctopus(cairo_t* cr, double hx, double hy, double phase) {
   cairo_curve_to(cr, 26, -46, 44, -8, 34, 22);
   cairo_curve_to(cr, 20, 32, -20, 32, -34, 22);
   cairo_close_path(cr);
-  cairo_pattern_t* body = cairo_pattern_create_radial(-10, -30, 4, 0, -6, 52);
-  AddStop(body, 0, skinLight);
-  AddStop(body, 0.45, skin);
-  AddStop(body, 1, skinDark);
-  cairo_set_source(cr, body);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(body);
+  FillRadial(cr, -10, -30, 4, 0, -6, 52, {{0, skinLight}, {0.45, skin}, {1, skinDark}}, KeepPath::Yes);
   SetColor(cr, skinDark, 0.8);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);

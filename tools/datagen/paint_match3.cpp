@@ -146,12 +146,7 @@ void StoneRim(cairo_t* cr, int edges, unsigned seed, bool cornerOnly = false) {
   for (const Edge& e : all) {
     if (!(edges & e.bit)) continue;
     RoundedRect(cr, e.x, e.y, e.w, e.hh, 5);
-    cairo_pattern_t* g = cairo_pattern_create_linear(e.x, e.y, e.x + e.w, e.y + e.hh);
-    AddStop(g, 0, 0xFFE9DCC0);
-    AddStop(g, 1, 0xFFB59C78);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, e.x, e.y, e.x + e.w, e.y + e.hh, {{0, 0xFFE9DCC0}, {1, 0xFFB59C78}}, KeepPath::Yes);
     SetColor(cr, 0xFF6E5A40, 0.7);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
@@ -176,12 +171,7 @@ void StoneRim(cairo_t* cr, int edges, unsigned seed, bool cornerOnly = false) {
 
 void SandTile(cairo_t* cr, unsigned seed, int extra) {
   RoundedRect(cr, -31, -31, 62, 62, 6);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, -31, 0, 31);
-  AddStop(g, 0, 0xFFE6CE98);
-  AddStop(g, 1, 0xFFB8965C);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, -31, 0, 31, {{0, 0xFFE6CE98}, {1, 0xFFB8965C}});
   Rng rng(seed);
   for (int i = 0; i < 40; ++i) {
     cairo_arc(cr, rng.In(-29, 29), rng.In(-29, 29), rng.In(0.4, 1.1), 0, kTau);
@@ -310,14 +300,7 @@ void DrawTiles(cairo_t* cr) {
 void GoldLeaf(cairo_t* cr, bool ice) {
   const double s = 30;
   RoundedRect(cr, -s, -s, 2 * s, 2 * s, 9);
-  cairo_pattern_t* g = cairo_pattern_create_linear(-s, -s, s, s);
-  AddStop(g, 0, 0xFFFFF8C8);
-  AddStop(g, 0.3, 0xFFF9DC6A);
-  AddStop(g, 0.7, 0xFFE8B436);
-  AddStop(g, 1, 0xFFBE8A22);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, -s, -s, s, s, {{0, 0xFFFFF8C8}, {0.3, 0xFFF9DC6A}, {0.7, 0xFFE8B436}, {1, 0xFFBE8A22}}, KeepPath::Yes);
   cairo_save(cr);
   cairo_clip_preserve(cr);
   Rng rng(77);
@@ -347,13 +330,7 @@ void GoldLeaf(cairo_t* cr, bool ice) {
   if (!ice) return;
   // A frosted pane over the gold, with crystal veins and a bright rim.
   RoundedRect(cr, -s - 1, -s - 1, 2 * s + 2, 2 * s + 2, 10);
-  cairo_pattern_t* f = cairo_pattern_create_linear(-s, -s, s, s);
-  AddStop(f, 0, 0xFFF4FCFF, 0.82);
-  AddStop(f, 0.5, 0xFFBFE6F6, 0.62);
-  AddStop(f, 1, 0xFF8CC4E4, 0.75);
-  cairo_set_source(cr, f);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(f);
+  FillLinear(cr, -s, -s, s, s, {{0, 0xFFF4FCFF, 0.82}, {0.5, 0xFFBFE6F6, 0.62}, {1, 0xFF8CC4E4, 0.75}}, KeepPath::Yes);
   cairo_set_source_rgba(cr, 0.35, 0.62, 0.85, 0.9);
   cairo_set_line_width(cr, 1.6);
   cairo_stroke(cr);
@@ -460,25 +437,14 @@ void ChainLine(cairo_t* cr, double ax, double ay, double bx, double by) {
       RoundedRect(cr, -8, -5.5, 16, 11, 5.5);
       RoundedRect(cr, -4.5, -2.2, 9, 4.4, 2.2);
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-      cairo_pattern_t* g = cairo_pattern_create_linear(0, -6, 0, 6);
-      AddStop(g, 0, 0xFFE0A070);
-      AddStop(g, 0.45, 0xFFA85A2C);
-      AddStop(g, 1, 0xFF5C2C14);
-      cairo_set_source(cr, g);
-      cairo_fill_preserve(cr);
-      cairo_pattern_destroy(g);
+      FillLinear(cr, 0, -6, 0, 6, {{0, 0xFFE0A070}, {0.45, 0xFFA85A2C}, {1, 0xFF5C2C14}}, KeepPath::Yes);
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
       SetColor(cr, 0xFF3A1A0A, 0.9);
       cairo_set_line_width(cr, 1.0);
       cairo_stroke(cr);
     } else {
       RoundedRect(cr, -8, -2.2, 16, 4.4, 2.2);
-      cairo_pattern_t* g = cairo_pattern_create_linear(0, -2.5, 0, 2.5);
-      AddStop(g, 0, 0xFFD08A58);
-      AddStop(g, 1, 0xFF6A3418);
-      cairo_set_source(cr, g);
-      cairo_fill_preserve(cr);
-      cairo_pattern_destroy(g);
+      FillLinear(cr, 0, -2.5, 0, 2.5, {{0, 0xFFD08A58}, {1, 0xFF6A3418}}, KeepPath::Yes);
       SetColor(cr, 0xFF3A1A0A, 0.9);
       cairo_set_line_width(cr, 0.9);
       cairo_stroke(cr);
@@ -567,13 +533,7 @@ void Arrow(cairo_t* cr, int frame, int frames) {
   cairo_line_to(cr, -14, 6);
   cairo_close_path(cr);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, -14, 0, 14);
-  AddStop(g, 0, 0xFFFFFBE0);
-  AddStop(g, 0.5, 0xFFFFD45A);
-  AddStop(g, 1, 0xFFE08A1E);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, -14, 0, 14, {{0, 0xFFFFFBE0}, {0.5, 0xFFFFD45A}, {1, 0xFFE08A1E}}, KeepPath::Yes);
   SetColor(cr, 0xFF5A2C06);
   cairo_set_line_width(cr, 2.0);
   cairo_stroke(cr);
@@ -807,12 +767,7 @@ void Urchin(cairo_t* cr, int style, int frame) {
       cairo_line_to(cr, ca * l, sa * l);
       cairo_line_to(cr, sa * 4 + ca * 14, -ca * 4 + sa * 14);
       cairo_close_path(cr);
-      cairo_pattern_t* g = cairo_pattern_create_linear(ca * 14, sa * 14, ca * l, sa * l);
-      AddStop(g, 0, 0xFF1E62C8);
-      AddStop(g, 1, 0xFFA8E2FF);
-      cairo_set_source(cr, g);
-      cairo_fill_preserve(cr);
-      cairo_pattern_destroy(g);
+      FillLinear(cr, ca * 14, sa * 14, ca * l, sa * l, {{0, 0xFF1E62C8}, {1, 0xFFA8E2FF}}, KeepPath::Yes);
       SetColor(cr, 0xFF0C2C66, 0.8);
       cairo_set_line_width(cr, 0.8);
       cairo_stroke(cr);
@@ -925,12 +880,7 @@ void PocketWatch(cairo_t* cr, int frame) {
   cairo_arc(cr, 0, 2, 23 * Pulse(frame), 0, kTau);
   GlossFill(cr, 0xFFF0BE3E, 24, 1.6);
   cairo_arc(cr, 0, 2, 18, 0, kTau);
-  cairo_pattern_t* g = cairo_pattern_create_radial(-4, -4, 1, 0, 2, 19);
-  AddStop(g, 0, 0xFFFFFFFF);
-  AddStop(g, 1, 0xFFD8F0F4);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, -4, -4, 1, 0, 2, 19, {{0, 0xFFFFFFFF}, {1, 0xFFD8F0F4}});
   for (int i = 0; i < 12; ++i) {
     double a = kTau * i / 12;
     cairo_move_to(cr, std::cos(a) * 14, 2 + std::sin(a) * 14);
@@ -990,13 +940,7 @@ void StormCloud(cairo_t* cr, int frame) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, q[0] * p, q[1] * p, q[2] * p, 0, kTau);
   }
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, -22, 0, 12);
-  AddStop(g, 0, 0xFFE2CCFF);
-  AddStop(g, 0.5, 0xFF9A6ADC);
-  AddStop(g, 1, 0xFF4A2A8A);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, -22, 0, 12, {{0, 0xFFE2CCFF}, {0.5, 0xFF9A6ADC}, {1, 0xFF4A2A8A}});
   Gleam(cr, -6, -14, 9, 4, 0.6);
 }
 

@@ -63,6 +63,30 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_close_path(cr);
 }
 
+namespace {
+
+void FillWith(cairo_t* cr, cairo_pattern_t* g, std::initializer_list<ColorStop> stops, KeepPath keep) {
+  for (const ColorStop& s : stops) AddStop(g, s.at, s.argb, s.alphaScale);
+  cairo_set_source(cr, g);
+  if (keep == KeepPath::Yes)
+    cairo_fill_preserve(cr);
+  else
+    cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
+}  // namespace
+
+void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<ColorStop> stops,
+                KeepPath keep) {
+  FillWith(cr, cairo_pattern_create_linear(x0, y0, x1, y1), stops, keep);
+}
+
+void FillRadial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1,
+                std::initializer_list<ColorStop> stops, KeepPath keep) {
+  FillWith(cr, cairo_pattern_create_radial(x0, y0, r0, x1, y1, r1), stops, keep);
+}
+
 void FillGlowDisc(cairo_t* cr, double x, double y, double r, std::initializer_list<ColorStop> stops) {
   cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r);
   for (const ColorStop& s : stops) AddStop(g, s.at, s.argb, s.alphaScale);

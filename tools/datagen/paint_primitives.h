@@ -43,6 +43,15 @@ struct ColorStop {
   double alphaScale = 1.0;
 };
 
+// Whether a fill keeps the current path (for a stroke after it) or clears it.
+enum class KeepPath { No, Yes };
+// Fills the current path with a linear gradient from (x0, y0) to (x1, y1).
+void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<ColorStop> stops,
+                KeepPath keep = KeepPath::No);
+// Fills the current path with a radial gradient from the circle (x0, y0, r0) to the circle (x1, y1, r1).
+void FillRadial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1,
+                std::initializer_list<ColorStop> stops, KeepPath keep = KeepPath::No);
+
 // Fills a disc round (x, y) of radius r with a gradient from its centre to
 // its rim: glows, halos, soft lights.
 void FillGlowDisc(cairo_t* cr, double x, double y, double r, std::initializer_list<ColorStop> stops);

@@ -156,13 +156,10 @@ void SandFloor(cairo_t* cr, int w, int h, double floorY, const Mood& m, Rng& rng
   for (double x = 0; x <= w; x += 64) cairo_line_to(cr, x, floorY + 10 * std::sin(x * 0.011 + rng.Range(0, 0.3)));
   cairo_line_to(cr, w, h);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, floorY - 10, 0, h);
-  AddStop(g, 0, Blend(m.sand, m.haze, 0.7));
-  AddStop(g, 0.4, Blend(m.sand, m.haze, 0.3));
-  AddStop(g, 1, Blend(m.sand, m.sandDark, 0.25));
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, floorY - 10, 0, h,
+             {{0, Blend(m.sand, m.haze, 0.7)},
+              {0.4, Blend(m.sand, m.haze, 0.3)},
+              {1, Blend(m.sand, m.sandDark, 0.25)}});
 
   // Ripples: long wavy crests, wider and farther apart towards the viewer,
   // lit on their upper side.
@@ -317,12 +314,7 @@ void CaveFrame(cairo_t* cr, int w, int h, const Mood& m, Rng& rng) {
   cairo_rectangle(cr, 0, 0, w, h * 0.66);
   cairo_clip(cr);
   cairo_append_path(cr, frame);
-  cairo_pattern_t* g = cairo_pattern_create_radial(w / 2.0, h * 0.6, h * 0.5, w / 2.0, h * 0.6, w * 0.7);
-  AddStop(g, 0, Blend(rock, m.mid, 0.5));
-  AddStop(g, 1, rock);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, w / 2.0, h * 0.6, h * 0.5, w / 2.0, h * 0.6, w * 0.7, {{0, Blend(rock, m.mid, 0.5)}, {1, rock}});
   cairo_restore(cr);
   cairo_path_destroy(frame);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -512,14 +504,11 @@ void Background(cairo_t* cr, int w, int h, const std::string& kind, unsigned see
 // Stone lit from the upper left, darker below, with moss and specks.
 void ShadeStone(cairo_t* cr, double x0, double y0, double x1, double y1, unsigned base, Rng& rng) {
   cairo_path_t* path = cairo_copy_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_radial(x0 + (x1 - x0) * 0.32, y0 + (y1 - y0) * 0.2, 0,
-                                                   x0 + (x1 - x0) * 0.45, y0 + (y1 - y0) * 0.45, (x1 - x0) * 0.75);
-  AddStop(g, 0, Blend(base, 0xFFFFFFFF, 0.35));
-  AddStop(g, 0.55, base);
-  AddStop(g, 1, Blend(base, 0xFF000818, 0.6));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, x0 + (x1 - x0) * 0.32, y0 + (y1 - y0) * 0.2, 0, x0 + (x1 - x0) * 0.45, y0 + (y1 - y0) * 0.45,
+             (x1 - x0) * 0.75,
+             {{0, Blend(base, 0xFFFFFFFF, 0.35)},
+              {0.55, base},
+              {1, Blend(base, 0xFF000818, 0.6)}}, KeepPath::Yes);
   cairo_save(cr);
   cairo_clip(cr);
   // Light from above catches the upper edge: the shape less itself moved
@@ -617,13 +606,7 @@ void CoralFan(cairo_t* cr, int w, int h, Rng& rng) {
   cairo_arc(cr, 0, 0, 1, M_PI * 1.08, M_PI * 1.92);
   cairo_close_path(cr);
   cairo_restore(cr);
-  cairo_pattern_t* web = cairo_pattern_create_radial(bx, by, 0, bx, by, ry);
-  AddStop(web, 0, 0xFF5A2070, 0.55);
-  AddStop(web, 0.85, 0xFF9A38B4, 0.4);
-  AddStop(web, 1, 0xFFE890F0, 0.6);
-  cairo_set_source(cr, web);
-  cairo_fill(cr);
-  cairo_pattern_destroy(web);
+  FillRadial(cr, bx, by, 0, bx, by, ry, {{0, 0xFF5A2070, 0.55}, {0.85, 0xFF9A38B4, 0.4}, {1, 0xFFE890F0, 0.6}});
   // Veins branching out to the rim, then a lace of cross links.
   std::vector<std::pair<double, double>> tips;
   for (int i = 0; i < 9; ++i) {
@@ -678,14 +661,11 @@ void CoralTube(cairo_t* cr, int w, int h, Rng& rng) {
   std::sort(tubes.begin(), tubes.end(), [](const Tube& a, const Tube& b) { return a.top < b.top; });
   for (const Tube& t : tubes) {
     unsigned col = 0xFFF29B38;
-    cairo_pattern_t* g = cairo_pattern_create_linear(t.x - t.r, 0, t.x + t.r, 0);
-    AddStop(g, 0, Blend(col, 0xFF401000, 0.45));
-    AddStop(g, 0.35, Blend(col, 0xFFFFFFFF, 0.35));
-    AddStop(g, 1, Blend(col, 0xFF401000, 0.55));
     cairo_rectangle(cr, t.x - t.r, t.top, t.r * 2, h - t.top - 2);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, t.x - t.r, 0, t.x + t.r, 0,
+               {{0, Blend(col, 0xFF401000, 0.45)},
+                {0.35, Blend(col, 0xFFFFFFFF, 0.35)},
+                {1, Blend(col, 0xFF401000, 0.55)}});
     // Rim and the dark mouth.
     cairo_save(cr);
     cairo_translate(cr, t.x, t.top);
@@ -718,37 +698,21 @@ void Clam(cairo_t* cr, int w, int h, Rng&) {
   cairo_move_to(cr, w * 0.04, h * 0.58);
   cairo_curve_to(cr, w * 0.1, base + 4, w * 0.9, base + 4, w * 0.96, h * 0.58);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, h * 0.5, 0, base);
-  AddStop(g, 0, 0xFFEFE6D6);
-  AddStop(g, 1, 0xFF8C7E6A);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, h * 0.5, 0, base, {{0, 0xFFEFE6D6}, {1, 0xFF8C7E6A}});
   // The mantle: blue with light spots.
   cairo_save(cr);
   cairo_translate(cr, cx, h * 0.6);
   cairo_scale(cr, w * 0.42, h * 0.12);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_restore(cr);
-  cairo_pattern_t* mantle = cairo_pattern_create_linear(0, h * 0.48, 0, h * 0.72);
-  AddStop(mantle, 0, 0xFF36C6E0);
-  AddStop(mantle, 1, 0xFF184C9A);
-  cairo_set_source(cr, mantle);
-  cairo_fill(cr);
-  cairo_pattern_destroy(mantle);
+  FillLinear(cr, 0, h * 0.48, 0, h * 0.72, {{0, 0xFF36C6E0}, {1, 0xFF184C9A}});
   for (int i = 0; i < 12; ++i) {
     cairo_arc(cr, cx + (i - 5.5) * w * 0.06, h * 0.6 + (i % 2 ? 3 : -3), 2.5, 0, 2 * M_PI);
     SetColor(cr, 0xFFB8FFF4, 0.85);
     cairo_fill(cr);
   }
   shell(h * 0.08, h * 0.56, true);
-  cairo_pattern_t* u = cairo_pattern_create_linear(0, h * 0.05, 0, h * 0.56);
-  AddStop(u, 0, 0xFFFFF8EE);
-  AddStop(u, 0.6, 0xFFD8CCB6);
-  AddStop(u, 1, 0xFF9A8C76);
-  cairo_set_source(cr, u);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(u);
+  FillLinear(cr, 0, h * 0.05, 0, h * 0.56, {{0, 0xFFFFF8EE}, {0.6, 0xFFD8CCB6}, {1, 0xFF9A8C76}}, KeepPath::Yes);
   SetColor(cr, 0xFF6A5E4E, 0.8);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
@@ -776,13 +740,7 @@ void Amphora(cairo_t* cr, int w, int h, Rng& rng) {
   cairo_curve_to(cr, -bw * 0.3, bh * 1.0, -bw * 0.9, bh * 0.7, -bw, bh * 0.1);
   cairo_curve_to(cr, -bw * 1.1, -bh * 0.55, -bw * 0.22, -bh * 0.7, -bw * 0.25, -bh * 1.05);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(-bw, 0, bw, 0);
-  AddStop(g, 0, 0xFF7A3A1E);
-  AddStop(g, 0.35, 0xFFE09060);
-  AddStop(g, 1, 0xFF5A2612);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, -bw, 0, bw, 0, {{0, 0xFF7A3A1E}, {0.35, 0xFFE09060}, {1, 0xFF5A2612}});
   // Handles, the lip, a painted band and barnacles.
   for (int s = -1; s <= 1; s += 2) {
     cairo_move_to(cr, s * bw * 0.22, -bh * 0.9);
@@ -823,12 +781,7 @@ void Amphora(cairo_t* cr, int w, int h, Rng& rng) {
   cairo_arc(cr, 0, 0, 1, M_PI, 2 * M_PI);
   cairo_restore(cr);
   cairo_close_path(cr);
-  cairo_pattern_t* heap = cairo_pattern_create_linear(0, h - 11, 0, h);
-  AddStop(heap, 0, 0xFFE4CE98);
-  AddStop(heap, 1, 0xFFB89A64, 0.0);
-  cairo_set_source(cr, heap);
-  cairo_fill(cr);
-  cairo_pattern_destroy(heap);
+  FillLinear(cr, 0, h - 11, 0, h, {{0, 0xFFE4CE98}, {1, 0xFFB89A64, 0.0}});
 }
 
 // Seaweed rooted at the bottom centre row.
@@ -854,13 +807,7 @@ void Weed(cairo_t* cr, int w, int h, const std::string& kind, Rng& rng) {
     for (int k = 1; k <= n; ++k) cairo_line_to(cr, cx[k] - hw[k], cy[k]);
     for (int k = n; k >= 0; --k) cairo_line_to(cr, cx[k] + hw[k], cy[k]);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, h, 0, h - len);
-    AddStop(g, 0, Blend(col, 0xFF001008, 0.5));
-    AddStop(g, 0.6, col);
-    AddStop(g, 1, Blend(col, 0xFFE8FFB0, 0.35));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, h, 0, h - len, {{0, Blend(col, 0xFF001008, 0.5)}, {0.6, col}, {1, Blend(col, 0xFFE8FFB0, 0.35)}});
     // The midrib catches the light.
     cairo_move_to(cr, cx[0], cy[0]);
     for (int k = 1; k <= n; ++k) cairo_line_to(cr, cx[k] - hw[k] * 0.3, cy[k]);

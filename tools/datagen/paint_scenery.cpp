@@ -78,13 +78,8 @@ void DrawShell(cairo_t* cr, double cx, double cy, double r, unsigned color, doub
   }
   cairo_line_to(cr, r * 0.22, hingeY);
   cairo_close_path(cr);
-  cairo_pattern_t* body = cairo_pattern_create_radial(0, hingeY, r * 0.1, 0, hingeY, r * 1.3);
-  AddStop(body, 0, Lighten(palette::kGold, 0.3));
-  AddStop(body, 0.45, color);
-  AddStop(body, 1, Darken(color, 0.2));
-  cairo_set_source(cr, body);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(body);
+  FillRadial(cr, 0, hingeY, r * 0.1, 0, hingeY, r * 1.3,
+             {{0, Lighten(palette::kGold, 0.3)}, {0.45, color}, {1, Darken(color, 0.2)}}, KeepPath::Yes);
   SetColor(cr, Darken(color, 0.45), 0.9);
   cairo_set_line_width(cr, std::max(1.0, r * 0.05));
   cairo_stroke(cr);

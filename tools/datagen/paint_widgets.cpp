@@ -15,25 +15,14 @@ void DrawButton(cairo_t* cr, int w, int h, const std::string& text, unsigned col
   RoundedRect(cr, bx, by, bw, bh, bh / 2);
   SoftShadow(cr, w, h, 0, 2, 2, 0.6);
   unsigned base = hover ? Lighten(color, 0.18) : color;
-  cairo_pattern_t* body = cairo_pattern_create_linear(0, by, 0, by + bh);
-  AddStop(body, 0, Lighten(base, 0.35));
-  AddStop(body, 0.5, base);
-  AddStop(body, 1, Darken(base, 0.3));
   RoundedRect(cr, bx, by, bw, bh, bh / 2);
-  cairo_set_source(cr, body);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(body);
+  FillLinear(cr, 0, by, 0, by + bh, {{0, Lighten(base, 0.35)}, {0.5, base}, {1, Darken(base, 0.3)}}, KeepPath::Yes);
   SetColor(cr, hover ? Lighten(palette::kGold, 0.3) : palette::kGold);
   cairo_set_line_width(cr, 2.0);
   cairo_stroke(cr);
   // Gloss on the upper half.
   RoundedRect(cr, bx + bh * 0.25, by + 2.5, bw - bh * 0.5, bh * 0.42, bh * 0.2);
-  cairo_pattern_t* gloss = cairo_pattern_create_linear(0, by, 0, by + bh * 0.45);
-  AddStop(gloss, 0, 0xFFFFFFFF, hover ? 0.55 : 0.4);
-  AddStop(gloss, 1, 0xFFFFFFFF, 0.02);
-  cairo_set_source(cr, gloss);
-  cairo_fill(cr);
-  cairo_pattern_destroy(gloss);
+  FillLinear(cr, 0, by, 0, by + bh * 0.45, {{0, 0xFFFFFFFF, hover ? 0.55 : 0.4}, {1, 0xFFFFFFFF, 0.02}});
   TextStyle ts;
   ts.size = textSize > 0 ? textSize : bh * 0.5;
   ts.fillTop = 0xFFFFFFFF;
@@ -73,14 +62,11 @@ void DrawPanel(cairo_t* cr, int w, int h, const std::string& title, const std::s
   double x = pad, y = pad, pw = w - 2 * pad, ph = h - 2 * pad;
   RoundedRect(cr, x, y, pw, ph, r);
   SoftShadow(cr, w, h, 0, 3, 4, 0.7);
-  cairo_pattern_t* glass = cairo_pattern_create_linear(0, y, 0, y + ph);
-  AddStop(glass, 0, Mix(palette::kSurfaceTeal, palette::kMidTeal, 0.3), 0.96);
-  AddStop(glass, 0.55, palette::kMidTeal, 0.96);
-  AddStop(glass, 1, palette::kDeepBlue, 0.97);
   RoundedRect(cr, x, y, pw, ph, r);
-  cairo_set_source(cr, glass);
-  cairo_fill(cr);
-  cairo_pattern_destroy(glass);
+  FillLinear(cr, 0, y, 0, y + ph,
+             {{0, Mix(palette::kSurfaceTeal, palette::kMidTeal, 0.3), 0.96},
+              {0.55, palette::kMidTeal, 0.96},
+              {1, palette::kDeepBlue, 0.97}});
   // Gentle wave pattern inside.
   cairo_save(cr);
   RoundedRect(cr, x, y, pw, ph, r);
@@ -127,12 +113,7 @@ void DrawPanel(cairo_t* cr, int w, int h, const std::string& title, const std::s
 void DrawSliderTrack(cairo_t* cr, double cx, double cy, double w) {
   double h = 12;
   RoundedRect(cr, cx - w / 2, cy - h / 2, w, h, h / 2);
-  cairo_pattern_t* well = cairo_pattern_create_linear(0, cy - h / 2, 0, cy + h / 2);
-  AddStop(well, 0, palette::kAbyss);
-  AddStop(well, 1, palette::kMidTeal);
-  cairo_set_source(cr, well);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(well);
+  FillLinear(cr, 0, cy - h / 2, 0, cy + h / 2, {{0, palette::kAbyss}, {1, palette::kMidTeal}}, KeepPath::Yes);
   SetColor(cr, palette::kGold, 0.8);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
@@ -140,12 +121,7 @@ void DrawSliderTrack(cairo_t* cr, double cx, double cy, double w) {
 
 void DrawInsetField(cairo_t* cr, double x, double y, double w, double h) {
   RoundedRect(cr, x, y, w, h, 8);
-  cairo_pattern_t* well = cairo_pattern_create_linear(0, y, 0, y + h);
-  AddStop(well, 0, palette::kAbyss, 0.9);
-  AddStop(well, 1, palette::kDeepBlue, 0.9);
-  cairo_set_source(cr, well);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(well);
+  FillLinear(cr, 0, y, 0, y + h, {{0, palette::kAbyss, 0.9}, {1, palette::kDeepBlue, 0.9}}, KeepPath::Yes);
   SetColor(cr, palette::kPearl, 0.6);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
@@ -155,13 +131,8 @@ void DrawCheck(cairo_t* cr, int size, bool checked) {
   double p = size * 0.12, s = size - 2 * p;
   RoundedRect(cr, p, p, s, s, s * 0.25);
   SoftShadow(cr, size, size, 0, 1.5, 2, 0.5);
-  cairo_pattern_t* well = cairo_pattern_create_linear(0, p, 0, p + s);
-  AddStop(well, 0, palette::kDeepBlue);
-  AddStop(well, 1, palette::kMidTeal);
   RoundedRect(cr, p, p, s, s, s * 0.25);
-  cairo_set_source(cr, well);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(well);
+  FillLinear(cr, 0, p, 0, p + s, {{0, palette::kDeepBlue}, {1, palette::kMidTeal}}, KeepPath::Yes);
   SetColor(cr, palette::kGold);
   cairo_set_line_width(cr, 2.2);
   cairo_stroke(cr);
@@ -210,12 +181,8 @@ void DrawSelectSlot(cairo_t* cr, int w, int h, bool on) {
   RoundedRect(cr, p, p, w - 2 * p, h - 2 * p, (h - 2 * p) / 2);
   if (on) {
     SoftShadow(cr, w, h, 0, 0, 3, 0.0);
-    cairo_pattern_t* glow = cairo_pattern_create_linear(0, p, 0, h - p);
-    AddStop(glow, 0, Lighten(palette::kCoral, 0.35), 0.85);
-    AddStop(glow, 1, Darken(palette::kCoral, 0.2), 0.85);
-    cairo_set_source(cr, glow);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(glow);
+    FillLinear(cr, 0, p, 0, h - p,
+               {{0, Lighten(palette::kCoral, 0.35), 0.85}, {1, Darken(palette::kCoral, 0.2), 0.85}}, KeepPath::Yes);
     SetColor(cr, Lighten(palette::kGold, 0.3));
     cairo_set_line_width(cr, 2.5);
   } else {
@@ -260,12 +227,7 @@ void DrawPointer(cairo_t* cr, double x, double y, double size, double shimmer) {
 
 void DrawCaret(cairo_t* cr, double x, double y, double w, double h, double alpha) {
   RoundedRect(cr, x, y, w, h, w / 2);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-  AddStop(g, 0, 0xFFFFFFFF, alpha);
-  AddStop(g, 1, palette::kGold, alpha);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, y, 0, y + h, {{0, 0xFFFFFFFF, alpha}, {1, palette::kGold, alpha}});
 }
 
 void DrawEar(cairo_t* cr, int w, int h, bool right) {
@@ -325,13 +287,9 @@ void DrawLogo(cairo_t* cr, int w, int h, const std::string& title, const std::st
 
 void DrawIcon(cairo_t* cr, int size) {
   double c = size / 2.0;
-  cairo_pattern_t* disc = cairo_pattern_create_radial(c * 0.8, c * 0.7, size * 0.05, c, c, c);
-  AddStop(disc, 0, palette::kSurfaceTeal);
-  AddStop(disc, 1, palette::kDeepBlue);
   cairo_arc(cr, c, c, c - 1, 0, 2 * M_PI);
-  cairo_set_source(cr, disc);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(disc);
+  FillRadial(cr, c * 0.8, c * 0.7, size * 0.05, c, c, c,
+             {{0, palette::kSurfaceTeal}, {1, palette::kDeepBlue}}, KeepPath::Yes);
   SetColor(cr, palette::kGold);
   cairo_set_line_width(cr, std::max(1.0, size * 0.04));
   cairo_stroke(cr);
@@ -344,14 +302,11 @@ void DrawMenuPlaque(cairo_t* cr, int w, int h, double separatorY) {
   double x = pad, pw = w - 2 * pad, ph = h - top - pad;
   RoundedRect(cr, x, top, pw, ph, r);
   SoftShadow(cr, w, h, 0, 3, 3, 0.7);
-  cairo_pattern_t* glass = cairo_pattern_create_linear(0, top, 0, top + ph);
-  AddStop(glass, 0, Mix(palette::kSurfaceTeal, palette::kMidTeal, 0.2), 0.94);
-  AddStop(glass, 0.5, palette::kMidTeal, 0.94);
-  AddStop(glass, 1, Mix(palette::kMidTeal, palette::kDeepBlue, 0.7), 0.96);
   RoundedRect(cr, x, top, pw, ph, r);
-  cairo_set_source(cr, glass);
-  cairo_fill(cr);
-  cairo_pattern_destroy(glass);
+  FillLinear(cr, 0, top, 0, top + ph,
+             {{0, Mix(palette::kSurfaceTeal, palette::kMidTeal, 0.2), 0.94},
+              {0.5, palette::kMidTeal, 0.94},
+              {1, Mix(palette::kMidTeal, palette::kDeepBlue, 0.7), 0.96}});
   // A pearly sheen down the left, as on the inside of a shell.
   cairo_save(cr);
   RoundedRect(cr, x, top, pw, ph, r);
@@ -388,13 +343,10 @@ void DrawMenuItem(cairo_t* cr, int w, int h, const std::string& text, bool hover
   if (hover) {
     double p = 2;
     RoundedRect(cr, p, p, w - 2 * p, h - 2 * p, (h - 2 * p) / 2);
-    cairo_pattern_t* glow = cairo_pattern_create_linear(0, p, 0, h - p);
-    AddStop(glow, 0, Lighten(palette::kCoral, 0.4), 0.9);
-    AddStop(glow, 0.55, palette::kCoral, 0.85);
-    AddStop(glow, 1, Darken(palette::kCoral, 0.25), 0.9);
-    cairo_set_source(cr, glow);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(glow);
+    FillLinear(cr, 0, p, 0, h - p,
+               {{0, Lighten(palette::kCoral, 0.4), 0.9},
+                {0.55, palette::kCoral, 0.85},
+                {1, Darken(palette::kCoral, 0.25), 0.9}}, KeepPath::Yes);
     SetColor(cr, Lighten(palette::kGold, 0.25));
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
