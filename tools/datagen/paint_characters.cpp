@@ -216,13 +216,7 @@ void DrawTailFin(cairo_t* cr, const MermaidPose& p) {
     cairo_curve_to(cr, s * 26, 26, s * 16, 24, s * 9, 28);
     cairo_curve_to(cr, s * 6, 20, s * 3, 12, 0, 8);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, s * 30, 30);
-    AddStop(g, 0, kFinDark);
-    AddStop(g, 0.6, kFinLight);
-    AddStop(g, 1, 0xFFFFE6F6);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, 0, s * 30, 30, {{0, kFinDark}, {0.6, kFinLight}, {1, 0xFFFFE6F6}}, KeepPath::Yes);
     SetColor(cr, kTailInk);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
@@ -241,13 +235,7 @@ void DrawTailFin(cairo_t* cr, const MermaidPose& p) {
 void DrawTail(cairo_t* cr, const MermaidPose& p) {
   DrawTailFin(cr, p);
   TailOutline(cr, p);
-  cairo_pattern_t* g = cairo_pattern_create_linear(-16, 0, 16, 0);
-  AddStop(g, 0, kTailDark);
-  AddStop(g, 0.45, kTailLight);
-  AddStop(g, 1, kTailDark);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, -16, 0, 16, 0, {{0, kTailDark}, {0.45, kTailLight}, {1, kTailDark}}, KeepPath::Yes);
   // Scales: rows of small arcs clipped to the tail.
   cairo_save(cr);
   cairo_clip_preserve(cr);
@@ -267,13 +255,7 @@ void DrawTail(cairo_t* cr, const MermaidPose& p) {
   cairo_set_line_width(cr, 0.9);
   cairo_stroke(cr);
   // Light from above along her front edge.
-  cairo_pattern_t* sheen = cairo_pattern_create_linear(-16, 0, 16, 0);
-  AddStop(sheen, 0, 0xFFFFFFFF, 0);
-  AddStop(sheen, 0.35, 0xFFFFFFFF, 0.25);
-  AddStop(sheen, 0.55, 0xFFFFFFFF, 0);
-  cairo_set_source(cr, sheen);
-  cairo_paint(cr);
-  cairo_pattern_destroy(sheen);
+  PaintLinear(cr, -16, 0, 16, 0, {{0, 0xFFFFFFFF, 0}, {0.35, 0xFFFFFFFF, 0.25}, {0.55, 0xFFFFFFFF, 0}});
   cairo_restore(cr);
   SetColor(cr, kTailInk);
   cairo_set_line_width(cr, 1.6);
@@ -760,12 +742,7 @@ void CrabBlink(cairo_t* cr, double closed) {
     Ellipse(cr, eye, r, r * 1.06);
     cairo_clip(cr);
     cairo_rectangle(cr, eye.x - r - 2, eye.y - r - 2, 2 * r + 4, edge - (eye.y - r - 2));
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, eye.y - r, 0, edge);
-    AddStop(g, 0, kShellLight);
-    AddStop(g, 1, kShellDark);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, eye.y - r, 0, edge, {{0, kShellLight}, {1, kShellDark}});
     cairo_restore(cr);
     cairo_move_to(cr, eye.x - r * 0.95, std::min(edge, eye.y + r * 0.9));
     cairo_curve_to(cr, eye.x - r * 0.4, std::min(edge, eye.y + r) + 1.5, eye.x + r * 0.4,

@@ -200,12 +200,7 @@ void DrawKeyShape(cairo_t* cr, double x, double y, double s) {
   cairo_rectangle(cr, 24, 4, 6, 10);
   cairo_rectangle(cr, 14, 4, 5, 7);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, -14, 0, 14);
-  AddStop(p, 0, 0xFFFFE89A);
-  AddStop(p, 1, palette::kDeepGold);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  FillLinear(cr, 0, -14, 0, 14, {{0, 0xFFFFE89A}, {1, palette::kDeepGold}});
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_restore(cr);
 }

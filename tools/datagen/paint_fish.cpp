@@ -93,14 +93,11 @@ void DrawFishSkin(cairo_t* cr, int w, int h, const FishShape& f, unsigned body, 
   SetColor(cr, Darken(body, 0.6));
   cairo_fill(cr);
   FishBodyPath(cr, f, 0.0);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, f.height, 0, -f.height);
-  AddStop(g, 0, Darken(body, 0.3));
-  AddStop(g, 0.35, body);
-  AddStop(g, 0.75, Lighten(body, 0.25));
-  AddStop(g, 1, Mix(body, palette::kPearlPink, 0.7));
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, f.height, 0, -f.height,
+             {{0, Darken(body, 0.3)},
+              {0.35, body},
+              {0.75, Lighten(body, 0.25)},
+              {1, Mix(body, palette::kPearlPink, 0.7)}});
 
   cairo_save(cr);
   FishBodyPath(cr, f, 0.0);

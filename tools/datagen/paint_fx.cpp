@@ -166,12 +166,8 @@ void DrawJellyfish(cairo_t* cr, int cw, int h, int f, int frames) {
   double top = h * 0.07 + (h * 0.34 - bh) * 0.6;
   double rim = top + bh;
   // Halo of soft light around the bell.
-  cairo_pattern_t* halo = cairo_pattern_create_radial(cx, top + bh * 0.55, bw * 0.2, cx, top + bh * 0.55, bw * 0.75);
-  AddStop(halo, 0, 0xFFFFB8DA, 0.28);
-  AddStop(halo, 1, 0xFFFFB8DA, 0);
-  cairo_set_source(cr, halo);
-  cairo_paint(cr);
-  cairo_pattern_destroy(halo);
+  PaintRadial(cr, cx, top + bh * 0.55, bw * 0.2, cx, top + bh * 0.55, bw * 0.75,
+              {{0, 0xFFFFB8DA, 0.28}, {1, 0xFFFFB8DA, 0}});
 
   // Trailing tentacles from the rim: thin, each waving a little behind the last.
   const int tentacles = 9;
@@ -359,13 +355,8 @@ void DrawChest(cairo_t* cr, int cw, int h, bool open) {
 
   if (open) {
     // Glow rising out of the treasure.
-    cairo_pattern_t* glow = cairo_pattern_create_radial(cw / 2.0, bodyTop, 4, cw / 2.0, bodyTop - h * 0.05, W * 0.62);
-    AddStop(glow, 0, 0xFFFFF7C8, 0.95);
-    AddStop(glow, 0.4, 0xFFFFD870, 0.45);
-    AddStop(glow, 1, 0xFFFFD870, 0);
-    cairo_set_source(cr, glow);
-    cairo_paint(cr);
-    cairo_pattern_destroy(glow);
+    PaintRadial(cr, cw / 2.0, bodyTop, 4, cw / 2.0, bodyTop - h * 0.05, W * 0.62,
+                {{0, 0xFFFFF7C8, 0.95}, {0.4, 0xFFFFD870, 0.45}, {1, 0xFFFFD870, 0}});
     // The lid thrown back: its dark inside above the box.
     double lt = h * 0.10;
     cairo_move_to(cr, L + 6, bodyTop - 2);
@@ -546,12 +537,7 @@ void DrawRayGlow(cairo_t* cr, int w, int h) {
 void DrawHiddenPearl(cairo_t* cr, int w, int h) {
   double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) * 0.38;
   // Soft nacre halo.
-  cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, r * 0.85, cx, cy, r * 1.3);
-  AddStop(halo, 0, 0xFFFFF2F8, 0.40);
-  AddStop(halo, 1, 0xFFFFF2F8, 0);
-  cairo_set_source(cr, halo);
-  cairo_paint(cr);
-  cairo_pattern_destroy(halo);
+  PaintRadial(cr, cx, cy, r * 0.85, cx, cy, r * 1.3, {{0, 0xFFFFF2F8, 0.40}, {1, 0xFFFFF2F8, 0}});
   // Body: lit from above left, cream to rose to a cool lilac shade.
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   FillRadial(cr, cx - r * 0.35, cy - r * 0.4, r * 0.05, cx + r * 0.1, cy + r * 0.1, r * 1.15,
@@ -560,22 +546,11 @@ void DrawHiddenPearl(cairo_t* cr, int w, int h) {
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   cairo_clip(cr);
   // Iridescent sheen: rose and sea-green bands across the lower half.
-  cairo_pattern_t* sheen = cairo_pattern_create_linear(cx - r, cy - r * 0.2, cx + r, cy + r);
-  AddStop(sheen, 0, 0xFFFFB8D8, 0.0);
-  AddStop(sheen, 0.45, 0xFFFFB8D8, 0.28);
-  AddStop(sheen, 0.7, 0xFF9EEAE0, 0.30);
-  AddStop(sheen, 1, 0xFF9EEAE0, 0.0);
-  cairo_set_source(cr, sheen);
-  cairo_paint(cr);
-  cairo_pattern_destroy(sheen);
+  PaintLinear(cr, cx - r, cy - r * 0.2, cx + r, cy + r,
+              {{0, 0xFFFFB8D8, 0.0}, {0.45, 0xFFFFB8D8, 0.28}, {0.7, 0xFF9EEAE0, 0.30}, {1, 0xFF9EEAE0, 0.0}});
   // Light bounced up from below.
-  cairo_pattern_t* bounce = cairo_pattern_create_radial(cx + r * 0.25, cy + r * 0.75, 0, cx + r * 0.25, cy + r * 0.75,
-                                                         r * 0.6);
-  AddStop(bounce, 0, 0xFFE8FFFF, 0.45);
-  AddStop(bounce, 1, 0xFFE8FFFF, 0);
-  cairo_set_source(cr, bounce);
-  cairo_paint(cr);
-  cairo_pattern_destroy(bounce);
+  PaintRadial(cr, cx + r * 0.25, cy + r * 0.75, 0, cx + r * 0.25, cy + r * 0.75, r * 0.6,
+              {{0, 0xFFE8FFFF, 0.45}, {1, 0xFFE8FFFF, 0}});
   cairo_restore(cr);
   // Crisp window highlight.
   FillSoftEllipse(cr, cx - r * 0.36, cy - r * 0.42, r * 0.30, r * 0.17, -0.7,

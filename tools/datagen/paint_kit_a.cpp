@@ -501,12 +501,8 @@ void DrawBannerText(cairo_t* cr, int w, int h, const std::string& text, const st
   // Big glossy gold letters with a warm glow behind.
   // The glow fades out before the picture's edge: the banner draws the
   // picture enlarged and added several times.
-  cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2.0, h / 2.0, 4, w / 2.0, h / 2.0, std::min(w, h) * 0.5);
-  AddStop(glow, 0, 0xFFFFE38A, 0.45);
-  AddStop(glow, 1, 0xFFFFE38A, 0.0);
-  cairo_set_source(cr, glow);
-  cairo_paint(cr);
-  cairo_pattern_destroy(glow);
+  PaintRadial(cr, w / 2.0, h / 2.0, 4, w / 2.0, h / 2.0, std::min(w, h) * 0.5,
+              {{0, 0xFFFFE38A, 0.45}, {1, 0xFFFFE38A, 0.0}});
   TextStyle ts = Caption(h * 0.72, 0xFFFFFBE0, 0xFFF2A23A, 0xFF3A1F05, 5);
   ts.shadowAlpha = 0.55;
   ts.shadowBlur = 4;

@@ -50,12 +50,7 @@ void WoodFill(cairo_t* cr, int w, int h, unsigned seed) {
     cairo_stroke(cr);
   }
   // Light from above along the top edge.
-  cairo_pattern_t* sheen = cairo_pattern_create_linear(0, 0, 0, 14);
-  AddStop(sheen, 0, 0xFFFFF4D8, 0.55);
-  AddStop(sheen, 1, 0xFFFFF4D8, 0.0);
-  cairo_set_source(cr, sheen);
-  cairo_paint(cr);
-  cairo_pattern_destroy(sheen);
+  PaintLinear(cr, 0, 0, 0, 14, {{0, 0xFFFFF4D8, 0.55}, {1, 0xFFFFF4D8, 0.0}});
   cairo_restore(cr);
 }
 
@@ -87,12 +82,7 @@ void Socket(cairo_t* cr, double cx, double cy, double r) {
     double a = M_PI * (0.1 + 0.8 * i / 8.0);
     double px = cx + std::cos(a) * (r + 6), py = cy + std::sin(a) * (r + 6);
     cairo_arc(cr, px, py, 3.2, 0, 2 * M_PI);
-    cairo_pattern_t* k = cairo_pattern_create_radial(px - 1, py - 1, 0.5, px, py, 3.2);
-    AddStop(k, 0, 0xFFFFD0C4);
-    AddStop(k, 1, Darken(palette::kCoral, 0.2));
-    cairo_set_source(cr, k);
-    cairo_fill(cr);
-    cairo_pattern_destroy(k);
+    FillRadial(cr, px - 1, py - 1, 0.5, px, py, 3.2, {{0, 0xFFFFD0C4}, {1, Darken(palette::kCoral, 0.2)}});
   }
 }
 

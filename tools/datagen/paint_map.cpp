@@ -98,12 +98,7 @@ bool PaintPearls(const RecipeLine& r, const std::string& outRoot, std::vector<st
     cairo_rectangle(cr, ox, 0, kCell, kCell);
     cairo_clip(cr);
     // A faint glow in the water round it, so it reads on any background.
-    cairo_pattern_t* glow = cairo_pattern_create_radial(ox + kPearlX, kPearlY, 4, ox + kPearlX, kPearlY, 31);
-    AddStop(glow, 0, 0xFFE8FBFF, 0.45);
-    AddStop(glow, 1, 0xFFE8FBFF, 0.0);
-    cairo_set_source(cr, glow);
-    cairo_paint(cr);
-    cairo_pattern_destroy(glow);
+    PaintRadial(cr, ox + kPearlX, kPearlY, 4, ox + kPearlX, kPearlY, 31, {{0, 0xFFE8FBFF, 0.45}, {1, 0xFFE8FBFF, 0.0}});
     DrawContactShadow(cr, ox + 32, kPearlY + kPearlR - 1);
     DrawPearl(cr, ox + kPearlX, kPearlY, kPearlR);
     if (f > 0) {

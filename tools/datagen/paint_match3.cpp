@@ -41,13 +41,8 @@ void AtCell(cairo_t* cr, int col, int row) {
 // Fills the current path as a lit, glossy body: light from above left, a
 // darker rim and a thin outline.
 void GlossFill(cairo_t* cr, unsigned base, double r, double outline = 1.6) {
-  cairo_pattern_t* g = cairo_pattern_create_radial(-r * 0.35, -r * 0.45, r * 0.05, 0, 0, r * 1.15);
-  AddStop(g, 0, Lighten(base, 0.6));
-  AddStop(g, 0.45, base);
-  AddStop(g, 1, Darken(base, 0.5));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, -r * 0.35, -r * 0.45, r * 0.05, 0, 0, r * 1.15,
+             {{0, Lighten(base, 0.6)}, {0.45, base}, {1, Darken(base, 0.5)}}, KeepPath::Yes);
   SetColor(cr, Darken(base, 0.62), 0.95);
   cairo_set_line_width(cr, outline);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -94,13 +89,10 @@ double Pulse(int frame, int frames = 8) { return 1.0 + 0.045 * std::sin(kTau * f
 void SeaGlassTile(cairo_t* cr, unsigned tint, double alpha) {
   const double s = 29.5;
   RoundedRect(cr, -s, -s, 2 * s, 2 * s, 9);
-  cairo_pattern_t* g = cairo_pattern_create_linear(-s, -s, s, s);
-  AddStop(g, 0, Lighten(tint, 0.45), alpha * 1.25);
-  AddStop(g, 0.55, tint, alpha);
-  AddStop(g, 1, Darken(tint, 0.3), alpha * 1.15);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, -s, -s, s, s,
+             {{0, Lighten(tint, 0.45), alpha * 1.25},
+              {0.55, tint, alpha},
+              {1, Darken(tint, 0.3), alpha * 1.15}}, KeepPath::Yes);
   cairo_set_line_width(cr, 1.4);
   SetColor(cr, Darken(tint, 0.45), 0.55);
   cairo_stroke(cr);
@@ -233,12 +225,7 @@ void MosaicTile(cairo_t* cr, unsigned tint, unsigned seed) {
       double x = -30 + i * 30.5, y = -30 + j * 30.5;
       RoundedRect(cr, x, y, 29, 29, 5);
       unsigned c = rng.Next() < 0.5 ? tint : Lighten(tint, 0.25);
-      cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x + 29, y + 29);
-      AddStop(g, 0, Lighten(c, 0.35), 0.9);
-      AddStop(g, 1, Darken(c, 0.3), 0.9);
-      cairo_set_source(cr, g);
-      cairo_fill_preserve(cr);
-      cairo_pattern_destroy(g);
+      FillLinear(cr, x, y, x + 29, y + 29, {{0, Lighten(c, 0.35), 0.9}, {1, Darken(c, 0.3), 0.9}}, KeepPath::Yes);
       SetColor(cr, Darken(tint, 0.6), 0.6);
       cairo_set_line_width(cr, 1);
       cairo_stroke(cr);
@@ -494,13 +481,7 @@ void ShineSweep(cairo_t* cr, int frame, int frames) {
   cairo_save(cr);
   RoundedRect(cr, -30, -30, 60, 60, 9);
   cairo_clip(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(c - 16, c - 16, c + 16, c + 16);
-  AddStop(g, 0, 0xFFFFFFFF, 0);
-  AddStop(g, 0.5, 0xFFFFFFF0, 0.85);
-  AddStop(g, 1, 0xFFFFFFFF, 0);
-  cairo_set_source(cr, g);
-  cairo_paint(cr);
-  cairo_pattern_destroy(g);
+  PaintLinear(cr, c - 16, c - 16, c + 16, c + 16, {{0, 0xFFFFFFFF, 0}, {0.5, 0xFFFFFFF0, 0.85}, {1, 0xFFFFFFFF, 0}});
   cairo_restore(cr);
   Twinkle(cr, c * 0.5 + 6, c * 0.5 - 6, 9 * std::sin(M_PI * t), 0.9);
 }
@@ -635,12 +616,7 @@ void RainbowGem(cairo_t* cr, int frame) {
     cairo_line_to(cr, b[0], b[1]);
     cairo_close_path(cr);
     unsigned c = Lighten(hue(hue0 + i * 0.25), 0.25);
-    cairo_pattern_t* g = cairo_pattern_create_linear(a[0], a[1], b[0], b[1]);
-    AddStop(g, 0, Lighten(c, 0.5));
-    AddStop(g, 1, Darken(c, 0.15));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, a[0], a[1], b[0], b[1], {{0, Lighten(c, 0.5)}, {1, Darken(c, 0.15)}});
   }
   // Inner table facet.
   cairo_move_to(cr, 0, -s * 0.45);

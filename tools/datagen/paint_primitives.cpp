@@ -65,26 +65,42 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
 
 namespace {
 
-void FillWith(cairo_t* cr, cairo_pattern_t* g, std::initializer_list<ColorStop> stops, KeepPath keep) {
+enum class Cover { Fill, FillKeepingPath, Paint };
+
+// Sets the gradient's stops, covers with it and frees it.
+void CoverWith(cairo_t* cr, cairo_pattern_t* g, std::initializer_list<ColorStop> stops, Cover cover) {
   for (const ColorStop& s : stops) AddStop(g, s.at, s.argb, s.alphaScale);
   cairo_set_source(cr, g);
-  if (keep == KeepPath::Yes)
+  if (cover == Cover::Paint)
+    cairo_paint(cr);
+  else if (cover == Cover::FillKeepingPath)
     cairo_fill_preserve(cr);
   else
     cairo_fill(cr);
   cairo_pattern_destroy(g);
 }
 
+Cover FillCover(KeepPath keep) { return keep == KeepPath::Yes ? Cover::FillKeepingPath : Cover::Fill; }
+
 }  // namespace
 
 void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<ColorStop> stops,
                 KeepPath keep) {
-  FillWith(cr, cairo_pattern_create_linear(x0, y0, x1, y1), stops, keep);
+  CoverWith(cr, cairo_pattern_create_linear(x0, y0, x1, y1), stops, FillCover(keep));
 }
 
 void FillRadial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1,
                 std::initializer_list<ColorStop> stops, KeepPath keep) {
-  FillWith(cr, cairo_pattern_create_radial(x0, y0, r0, x1, y1, r1), stops, keep);
+  CoverWith(cr, cairo_pattern_create_radial(x0, y0, r0, x1, y1, r1), stops, FillCover(keep));
+}
+
+void PaintLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<ColorStop> stops) {
+  CoverWith(cr, cairo_pattern_create_linear(x0, y0, x1, y1), stops, Cover::Paint);
+}
+
+void PaintRadial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1,
+                 std::initializer_list<ColorStop> stops) {
+  CoverWith(cr, cairo_pattern_create_radial(x0, y0, r0, x1, y1, r1), stops, Cover::Paint);
 }
 
 void FillGlowDisc(cairo_t* cr, double x, double y, double r, std::initializer_list<ColorStop> stops) {
@@ -129,6 +145,13 @@ void BlurSurface(cairo_surface_t* surface, int radius) {
       }
   }
   cairo_surface_mark_dirty(surface);
+}
+
+void PaintBlurredLayer(cairo_t* cr, cairo_surface_t* layer, int radius) {
+  BlurSurface(layer, radius);
+  cairo_set_source_surface(cr, layer, 0, 0);
+  cairo_paint(cr);
+  cairo_surface_destroy(layer);
 }
 
 void SoftShadow(cairo_t* cr, int width, int height, double dx, double dy, int radius, double alpha) {

@@ -52,6 +52,11 @@ void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::in
 void FillRadial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1,
                 std::initializer_list<ColorStop> stops, KeepPath keep = KeepPath::No);
 
+// Paints the whole clip with a linear or a radial gradient, as the fills above.
+void PaintLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<ColorStop> stops);
+void PaintRadial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1,
+                 std::initializer_list<ColorStop> stops);
+
 // Fills a disc round (x, y) of radius r with a gradient from its centre to
 // its rim: glows, halos, soft lights.
 void FillGlowDisc(cairo_t* cr, double x, double y, double r, std::initializer_list<ColorStop> stops);
@@ -63,6 +68,9 @@ void FillSoftEllipse(cairo_t* cr, double x, double y, double rx, double ry, doub
 
 // Blurs an ARGB32 surface in place (three box passes, about a Gaussian).
 void BlurSurface(cairo_surface_t* surface, int radius);
+// Blurs a layer drawn apart, paints it over the surface at the origin and
+// destroys it.
+void PaintBlurredLayer(cairo_t* cr, cairo_surface_t* layer, int radius);
 // Paints the current path's fill as a soft shadow: the shape is drawn into a
 // scratch surface, blurred and composited at an offset.
 void SoftShadow(cairo_t* cr, int width, int height, double dx, double dy, int radius, double alpha);

@@ -47,20 +47,10 @@ Mood MoodOf(const std::string& kind) {
 }
 
 void Water(cairo_t* cr, int w, int h, const Mood& m) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  AddStop(g, 0, m.top);
-  AddStop(g, 0.45, m.mid);
-  AddStop(g, 1, m.deep);
-  cairo_set_source(cr, g);
-  cairo_paint(cr);
-  cairo_pattern_destroy(g);
+  PaintLinear(cr, 0, 0, 0, h, {{0, m.top}, {0.45, m.mid}, {1, m.deep}});
   // The sun's glow through the surface.
-  cairo_pattern_t* sun = cairo_pattern_create_radial(w * 0.55, -h * 0.1, 0, w * 0.55, -h * 0.1, h * 0.75);
-  AddStop(sun, 0, m.light, 0.55 * m.shafts);
-  AddStop(sun, 1, m.light, 0);
-  cairo_set_source(cr, sun);
-  cairo_paint(cr);
-  cairo_pattern_destroy(sun);
+  PaintRadial(cr, w * 0.55, -h * 0.1, 0, w * 0.55, -h * 0.1, h * 0.75,
+              {{0, m.light, 0.55 * m.shafts}, {1, m.light, 0}});
 }
 
 // Soft shafts of light, blurred on a layer of their own.
@@ -82,10 +72,7 @@ void Shafts(cairo_t* cr, int w, int h, const Mood& m, Rng& rng) {
     cairo_pattern_destroy(g);
   }
   cairo_destroy(l);
-  BlurSurface(layer, 6);
-  cairo_set_source_surface(cr, layer, 0, 0);
-  cairo_paint(cr);
-  cairo_surface_destroy(layer);
+  PaintBlurredLayer(cr, layer, 6);
 }
 
 // A ridge of far rock from x 0 to w, its top near baseY, filled down to the
@@ -104,12 +91,7 @@ void Ridge(cairo_t* cr, int w, int h, double baseY, double rough, unsigned color
   }
   cairo_line_to(cr, w + 20, h);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, baseY - rough, 0, h);
-  AddStop(g, 0, Blend(color, 0xFFFFFFFF, 0.08));
-  AddStop(g, 1, Blend(color, 0xFF000000, 0.25));
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, baseY - rough, 0, h, {{0, Blend(color, 0xFFFFFFFF, 0.08)}, {1, Blend(color, 0xFF000000, 0.25)}});
 }
 
 // Silhouettes of corals and weed on a ridge, in the haze colour.
@@ -201,10 +183,7 @@ void SandFloor(cairo_t* cr, int w, int h, double floorY, const Mood& m, Rng& rng
     cairo_stroke(l);
   }
   cairo_destroy(l);
-  BlurSurface(layer, 1);
-  cairo_set_source_surface(cr, layer, 0, 0);
-  cairo_paint(cr);
-  cairo_surface_destroy(layer);
+  PaintBlurredLayer(cr, layer, 1);
   // Pebbles and little shells.
   for (int i = 0; i < 60; ++i) {
     double y = rng.Range(floorY + 20, h), t = (y - floorY) / (h - floorY), x = rng.Range(0, w);
@@ -234,12 +213,8 @@ void Motes(cairo_t* cr, int w, int h, const Mood& m, Rng& rng, int count) {
 }
 
 void Vignette(cairo_t* cr, int w, int h, double strength) {
-  cairo_pattern_t* v = cairo_pattern_create_radial(w / 2.0, h * 0.42, h * 0.35, w / 2.0, h * 0.5, w * 0.72);
-  AddStop(v, 0, palette::kAbyss, 0);
-  AddStop(v, 1, palette::kAbyss, strength);
-  cairo_set_source(cr, v);
-  cairo_paint(cr);
-  cairo_pattern_destroy(v);
+  PaintRadial(cr, w / 2.0, h * 0.42, h * 0.35, w / 2.0, h * 0.5, w * 0.72,
+              {{0, palette::kAbyss, 0}, {1, palette::kAbyss, strength}});
 }
 
 // The wreck: a broken hull lying in the haze, its mast leaning.
@@ -252,12 +227,7 @@ void Wreck(cairo_t* cr, int w, int h, const Mood& m) {
   cairo_curve_to(cr, w * 0.76, h * 0.49, w * 0.80, h * 0.55, w * 0.82, h * 0.62);
   cairo_line_to(cr, w * 0.18, h * 0.64);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, h * 0.44, 0, h * 0.64);
-  AddStop(g, 0, Blend(hull, m.light, 0.12));
-  AddStop(g, 1, hull);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, h * 0.44, 0, h * 0.64, {{0, Blend(hull, m.light, 0.12)}, {1, hull}});
   // Planks and port holes.
   SetColor(cr, Blend(hull, 0xFF000000, 0.3), 0.8);
   cairo_set_line_width(cr, 1.5);
@@ -369,12 +339,7 @@ void Lump(cairo_t* cr, double cx, double cy, double rx, double ry, double flatY,
 // channels, reef patches, depth lines and a compass.
 void SeaMap(cairo_t* cr, int w, int h, unsigned seed) {
   Rng rng(seed);
-  cairo_pattern_t* deep = cairo_pattern_create_radial(w * 0.5, h * 0.45, 50, w * 0.5, h * 0.5, w * 0.7);
-  AddStop(deep, 0, 0xFF2A9DB8);
-  AddStop(deep, 1, 0xFF0B3D66);
-  cairo_set_source(cr, deep);
-  cairo_paint(cr);
-  cairo_pattern_destroy(deep);
+  PaintRadial(cr, w * 0.5, h * 0.45, 50, w * 0.5, h * 0.5, w * 0.7, {{0, 0xFF2A9DB8}, {1, 0xFF0B3D66}});
   // Sand banks spread over a jittered grid, each a soft smooth blob with
   // depth lines around it and reef patches on it; the middle stays open
   // water for the level path.
@@ -421,10 +386,7 @@ void SeaMap(cairo_t* cr, int w, int h, unsigned seed) {
       }
     }
   cairo_destroy(l);
-  BlurSurface(layer, 1);
-  cairo_set_source_surface(cr, layer, 0, 0);
-  cairo_paint(cr);
-  cairo_surface_destroy(layer);
+  PaintBlurredLayer(cr, layer, 1);
   // Light ripples over everything.
   for (int i = 0; i < 220; ++i) {
     double x = rng.Range(0, w), y = rng.Range(0, h), r = rng.Range(10, 26);
@@ -529,12 +491,7 @@ void ShadeStone(cairo_t* cr, double x0, double y0, double x1, double y1, unsigne
     cairo_arc(cr, rng.Range(x0, x1), rng.Range(y0, y1), rng.Range(0.8, 2), 0, 2 * M_PI);
     cairo_fill(cr);
   }
-  cairo_pattern_t* base_ = cairo_pattern_create_linear(0, y1 - (y1 - y0) * 0.25, 0, y1);
-  AddStop(base_, 0, 0xFF000818, 0);
-  AddStop(base_, 1, 0xFF000818, 0.45);
-  cairo_set_source(cr, base_);
-  cairo_paint(cr);
-  cairo_pattern_destroy(base_);
+  PaintLinear(cr, 0, y1 - (y1 - y0) * 0.25, 0, y1, {{0, 0xFF000818, 0}, {1, 0xFF000818, 0.45}});
   cairo_restore(cr);
   cairo_new_path(cr);
   cairo_append_path(cr, path);

@@ -101,13 +101,10 @@ void DrawShell(cairo_t* cr, double cx, double cy, double r, unsigned color, doub
 
 void DrawWaterBackdrop(cairo_t* cr, int w, int h, unsigned seed, double depth, int bubbles, bool seabed) {
   Rng rng(seed);
-  cairo_pattern_t* water = cairo_pattern_create_linear(0, 0, 0, h);
-  AddStop(water, 0, Mix(palette::kSurfaceTeal, palette::kMidTeal, depth));
-  AddStop(water, 0.45, Mix(palette::kMidTeal, palette::kDeepBlue, depth));
-  AddStop(water, 1, Mix(palette::kDeepBlue, palette::kAbyss, depth));
-  cairo_set_source(cr, water);
-  cairo_paint(cr);
-  cairo_pattern_destroy(water);
+  PaintLinear(cr, 0, 0, 0, h,
+              {{0, Mix(palette::kSurfaceTeal, palette::kMidTeal, depth)},
+               {0.45, Mix(palette::kMidTeal, palette::kDeepBlue, depth)},
+               {1, Mix(palette::kDeepBlue, palette::kAbyss, depth)}});
 
   // Light shafts from the surface.
   for (int i = 0; i < 7; ++i) {
@@ -184,12 +181,8 @@ void DrawWaterBackdrop(cairo_t* cr, int w, int h, unsigned seed, double depth, i
     DrawBubble(cr, rng.Range(0, w), rng.Range(0.05, 0.9) * h, r, rng.Range(0.5, 1.0));
   }
   // Vignette towards the deep.
-  cairo_pattern_t* vig = cairo_pattern_create_radial(w / 2.0, h * 0.4, h * 0.3, w / 2.0, h * 0.45, w * 0.75);
-  AddStop(vig, 0, palette::kAbyss, 0);
-  AddStop(vig, 1, palette::kAbyss, 0.55);
-  cairo_set_source(cr, vig);
-  cairo_paint(cr);
-  cairo_pattern_destroy(vig);
+  PaintRadial(cr, w / 2.0, h * 0.4, h * 0.3, w / 2.0, h * 0.45, w * 0.75,
+              {{0, palette::kAbyss, 0}, {1, palette::kAbyss, 0.55}});
 }
 
 void DrawLightRay(cairo_t* cr, int w, int h) {

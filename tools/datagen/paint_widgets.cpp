@@ -311,13 +311,8 @@ void DrawMenuPlaque(cairo_t* cr, int w, int h, double separatorY) {
   cairo_save(cr);
   RoundedRect(cr, x, top, pw, ph, r);
   cairo_clip(cr);
-  cairo_pattern_t* sheen = cairo_pattern_create_linear(x, 0, x + pw, 0);
-  AddStop(sheen, 0, palette::kPearlPink, 0.22);
-  AddStop(sheen, 0.35, palette::kPearl, 0.06);
-  AddStop(sheen, 1, palette::kPearl, 0);
-  cairo_set_source(cr, sheen);
-  cairo_paint(cr);
-  cairo_pattern_destroy(sheen);
+  PaintLinear(cr, x, 0, x + pw, 0,
+              {{0, palette::kPearlPink, 0.22}, {0.35, palette::kPearl, 0.06}, {1, palette::kPearl, 0}});
   cairo_restore(cr);
   StrokeGoldPearlBorder(cr, x, top, pw, ph, r, 1.0, 0.4);
   if (separatorY > 0) {
