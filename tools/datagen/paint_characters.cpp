@@ -44,7 +44,8 @@ void FillInk(cairo_t* cr, unsigned top, unsigned bottom, double y0, double y1, u
   }
 }
 
-void FillRadial(cairo_t* cr, Pt c, double r, unsigned inner, unsigned outer, unsigned ink, double width) {
+// A round shape the same way, lit by a radial light from its upper left.
+void FillRadialInk(cairo_t* cr, Pt c, double r, unsigned inner, unsigned outer, unsigned ink, double width) {
   FillRadial(cr, c.x - r * 0.35, c.y - r * 0.4, r * 0.1, c.x, c.y, r, {{0, inner}, {1, outer}}, KeepPath::Yes);
   if (width > 0) {
     SetColor(cr, ink);
@@ -308,7 +309,7 @@ void DrawBackHair(cairo_t* cr, const MermaidPose& p, double headTurnBack) {
 void DrawHead(cairo_t* cr, const MermaidPose& p) {
   // Face.
   Ellipse(cr, {0, 0}, 18.5, 20.5);
-  FillRadial(cr, {0, 2}, 22, kSkinLight, kSkinDark, kSkinInk, 1.5);
+  FillRadialInk(cr, {0, 2}, 22, kSkinLight, kSkinDark, kSkinInk, 1.5);
   // Ear peeking out, with a small fin-like tip.
   Ellipse(cr, {-18, 2}, 3.5, 5);
   FillInk(cr, kSkinLight, kSkinDark, -3, 7, kSkinInk, 1.1);
@@ -662,13 +663,13 @@ void CrabEyes(cairo_t* cr) {
     Limb(cr, {root, Lerp(root, eye, 0.5) + Pt{side ? 2.0 : -2.0, 0}, eye + Pt{0, r * 0.6}}, 6.5, kLegLight, kCrabInk,
          1.6);
     Ellipse(cr, eye, r, r * 1.06);
-    FillRadial(cr, eye, r * 1.1, 0xFFFFFFFF, 0xFFC8DDEA, kCrabInk, 2.0);
+    FillRadialInk(cr, eye, r * 1.1, 0xFFFFFFFF, 0xFFC8DDEA, kCrabInk, 2.0);
   }
 }
 
 void CrabPupil(cairo_t* cr, Pt c, double r) {
   Ellipse(cr, c, r, r * 1.1);
-  FillRadial(cr, c, r * 1.2, 0xFF3A2A4A, 0xFF0C0614, 0, 0);
+  FillRadialInk(cr, c, r * 1.2, 0xFF3A2A4A, 0xFF0C0614, 0, 0);
   Ellipse(cr, c + Pt{-r * 0.3, -r * 0.4}, r * 0.38, r * 0.38);
   SetColor(cr, 0xFFFFFFFF);
   cairo_fill(cr);
