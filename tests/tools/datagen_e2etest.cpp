@@ -130,6 +130,8 @@ TEST_F(DatagenTest, NameCheckRefusesBrokenData) {
       {"long music name", "MUSIC twelve_chars { FILENAME = \"m.ogg\" }\n", "", "at most 11 characters"},
       {"rect outside", "SPRITE big { TEXTURE = t_ok RECT = 0, 0, 64, 4 }\n", "", "lies outside the 8x8 image"},
       {"file read by code", "", "FILE logo\\logo1.png\n", "file 'logo\\logo1.png' is read by the code"},
+      {"comment in the list", "", "SPRITE s_ok#SPRITE gone\n  # TEXT gone\n", nullptr},
+      {"unknown kind in the list", "", "SPRITES s_ok\n", "required.txt:3: unknown kind 'SPRITES'"},
   };
   // An 8x8 PNG for the valid texture: the generator's own icon is larger, so
   // write the smallest valid header the check reads the size from.

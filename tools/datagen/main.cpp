@@ -19,6 +19,7 @@
 #include "tools/datagen/paint.h"
 #include "tools/datagen/recipe.h"
 #include "tools/datagen/sound_synth.h"
+#include "tools/datagen/words.h"
 
 namespace datagen {
 namespace {
@@ -66,12 +67,8 @@ int Build(const std::string& src, const std::string& out, const std::string& fac
   // Files a previous run wrote go first, so nothing stale is left behind.
   std::string oldManifest;
   if (ReadTextFile(JoinPath(out, kManifest), &oldManifest)) {
-    size_t pos = 0;
-    while (pos < oldManifest.size()) {
-      size_t end = oldManifest.find('\n', pos);
-      if (end == std::string::npos) end = oldManifest.size();
-      std::string rel = oldManifest.substr(pos, end - pos);
-      pos = end + 1;
+    for (std::string_view line : SplitLines(oldManifest)) {
+      const std::string rel(line);
       if (!rel.empty() && rel.find("..") == std::string::npos) std::remove(JoinPath(out, rel).c_str());
     }
   }

@@ -10,6 +10,7 @@
 #include "engine/model/vbm_format.h"
 #include "engine/pack/pack_paths.h"
 #include "tools/datagen/file_util.h"
+#include "tools/datagen/image_files.h"
 #include "tools/datagen/image_recipes.h"
 #include "tools/datagen/paint.h"
 
@@ -216,10 +217,7 @@ bool MakeModels(const std::vector<RecipeLine>& recipes, const std::string& outRo
     DrawFishSkin(cr, w, h, shape, r.Color("body", palette::kCoral), r.Color("band", palette::kPearl),
                  r.Color("fin", palette::kGold));
     cairo_destroy(cr);
-    bool ok = WritePng(JoinPath(outRoot, skinFile), surface, error);
-    cairo_surface_destroy(surface);
-    if (!ok) return false;
-    written->push_back(skinFile);
+    if (!SavePng(surface, outRoot, skinFile, written, error)) return false;
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/c_vorn.h"
@@ -19,6 +20,7 @@
 #include "game/match3/level_file.h"
 #include "platform/platform.h"
 #include "tools/datagen/file_util.h"
+#include "tools/datagen/words.h"
 #include "game/scene/scene_line_shape.h"
 #include "game/screens/level_list.h"
 
@@ -32,6 +34,9 @@ constexpr size_t kMusicNameField = 11;
 constexpr size_t kMaxMusic = 28;
 constexpr size_t kMaxSound = 252;
 constexpr size_t kHostNameMax = 255;
+
+// Names by resource kind.
+using NameSet = std::set<std::pair<int, std::string>>;
 
 const char* ResKindName(int kind) {
   switch (kind) {
@@ -216,8 +221,7 @@ std::string Unescape(const std::string& lit) {
 
 // Literal lookups in the code: Get<Kind>("name") of the resource manager and
 // file names given to the packs and to the one-shot sounds.
-void ScanSources(const std::string& dir, std::set<std::pair<int, std::string>>* names,
-                 std::set<std::string>* files) {
+void ScanSources(const std::string& dir, NameSet* names, std::set<std::string>* files) {
   static const std::pair<const char*, int> calls[] = {
       {"GetTexture", RES_KIND_TEXTURE}, {"GetSprite", RES_KIND_SPRITE}, {"GetAnimation", RES_KIND_ANIMATION},
       {"GetVAF", RES_KIND_VAF},         {"GetFont", RES_KIND_FONT},     {"GetSound", RES_KIND_SOUND},
@@ -266,9 +270,8 @@ bool IsNumberToken(const vornTokenizer& t) {
 // with its background, heroine and oyster), headers carry a positive depth
 // factor, every value is a plain number, and every name is declared with its
 // kind (FISH: the model file is in a pack).
-void CheckScenes(EngineReader& packs, const std::vector<Declaration>& decls,
-                 const std::set<std::pair<int, std::string>>& declared, std::vector<std::string>* problems,
-                 std::set<std::string>* sectionNames) {
+void CheckScenes(EngineReader& packs, const std::vector<Declaration>& decls, const NameSet& declared,
+                 std::vector<std::string>* problems, std::set<std::string>* sectionNames) {
   auto fail = [&](const std::string& s) { problems->push_back("aquariums.vma: " + s); };
   // Its presence is asked for by the required list (FILE aquariums.vma).
   std::vector<uint8_t> bytes;
@@ -366,9 +369,8 @@ LevelKind KindOfLevel(const char* name, const char* text, int size) {
 // own readers: each must parse, carry a positive TIME, a scene of
 // "aquariums.vma" and music in a pack, and name only declared sprites; memory
 // cards must come in pairs of one kind. Other level kinds are left alone.
-void CheckModeLevels(EngineReader& packs, const std::string& runDir,
-                     const std::set<std::pair<int, std::string>>& declared, const std::set<std::string>& scenes,
-                     std::vector<std::string>* problems) {
+void CheckModeLevels(EngineReader& packs, const std::string& runDir, const NameSet& declared,
+                     const std::set<std::string>& scenes, std::vector<std::string>* problems) {
   const std::string folder = JoinPath(runDir, "levels");
   if (!IsDirectory(folder)) return;
   for (const std::string& rel : ListFilesBelow(folder)) {
@@ -426,7 +428,7 @@ void CheckModeLevels(EngineReader& packs, const std::string& runDir,
 // a time budget, names a declared music and a scene section, puts pieces and
 // covers only on playable cells, has gold to clear, and its BALL quotas leave
 // room for a new piece however full the board is.
-void CheckLevels(const std::string& runDir, const std::set<std::pair<int, std::string>>& declared,
+void CheckLevels(const std::string& runDir, const NameSet& declared,
                  const std::set<std::string>& scenes, std::vector<std::string>* problems) {
   constexpr int32_t kPlayableTile = 47;
   constexpr size_t kLevelFileName = 59;  // "<name>.lvl" within the game's 63
@@ -519,22 +521,20 @@ void CheckLevelList(EngineReader& packs, std::vector<std::string>* problems) {
   }
 }
 
-}  // namespace
+// Where a declaration stands, for its problems.
+std::string Where(const Declaration& d) {
+  return d.script + ":" + std::to_string(d.line) + ": " + ResKindName(d.kind) + " '" + d.name + "'";
+}
 
-std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
-  std::vector<std::string> problems;
-  auto fail = [&](const std::string& s) { problems.push_back(s); };
-
-  if (!FileExists(JoinPath(in.runDir, "GameName.txt"))) fail("GameName.txt is missing");
-  EngineReader packs(in.runDir);
-  const std::vector<Declaration> decls = packs.ReadScript(in.script, &problems);
-
-  // Names and their fields.
+// Names and their fields: every name is there, reads back as written, fits
+// its field, and is the only one of its kind with its hash; the music and
+// sound tables are not overfilled.
+void CheckDeclaredNames(const std::vector<Declaration>& decls, std::vector<std::string>* problems) {
+  auto fail = [&](const std::string& s) { problems->push_back(s); };
   std::map<std::pair<int, uint32_t>, const Declaration*> byHash;
-  std::set<std::string> textureNames;
   size_t music = 0, sound = 0;
   for (const Declaration& d : decls) {
-    std::string where = d.script + ":" + std::to_string(d.line) + ": " + ResKindName(d.kind) + " '" + d.name + "'";
+    const std::string where = Where(d);
     if (d.name.empty()) fail(where + ": no name");
     if (!d.nameQuoted && d.nameTokenKind != VORN_TOK_WORD)
       fail(where + ": the name is not safe for the tokenizer (it reads as a keyword or number; quote it or rename)");
@@ -551,146 +551,181 @@ std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
         fail(where + ": shares its hash with '" + first.name + "' (" + first.script + ":" +
              std::to_string(first.line) + "); only the first is ever found");
     }
-    if (d.kind == RES_KIND_TEXTURE) textureNames.insert(d.name);
     if (d.kind == RES_KIND_MUSIC) ++music;
     if (d.kind == RES_KIND_SOUND) ++sound;
-    if (d.kind == RES_KIND_TEXT) {
-      if (!d.textQuoted) fail(where + ": the text is not a quoted string");
-    }
+    if (d.kind == RES_KIND_TEXT && !d.textQuoted) fail(where + ": the text is not a quoted string");
   }
   if (music > kMaxMusic) fail("more than 28 MUSIC declarations");
   if (sound > kMaxSound) fail("more than 252 SOUND declarations");
+}
 
-  // Files and the textures sprites draw from.
+// A declaration's FILENAME: there, fitting its field, lower-case, in a pack,
+// and (for sounds, music and fonts) a file the engine reads.
+void CheckDeclaredFile(EngineReader& packs, const Declaration& d, std::vector<std::string>* problems) {
+  auto fail = [&](const std::string& s) { problems->push_back(Where(d) + ": " + s); };
+  const size_t field = d.kind == RES_KIND_VAF ? kVafFileField : kNameField;
+  if (d.file.empty()) {
+    fail("no FILENAME");
+    return;
+  }
+  if (d.file.size() > field) fail("the file name '" + d.file + "' is longer than its field");
+  if (HasUpper(d.file)) fail("the file name '" + d.file + "' is not lower-case");
+  std::vector<uint8_t> bytes;
+  if (!packs.ReadFile(d.file, &bytes)) {
+    fail("its file '" + d.file + "' is in no pack");
+    return;
+  }
+  if (d.kind == RES_KIND_SOUND || d.kind == RES_KIND_MUSIC) {
+    const std::string why = CheckSoundFile(bytes);
+    if (!why.empty()) fail("'" + d.file + "' " + why);
+  }
+  if (d.kind == RES_KIND_FONT) {
+    vornVfntFile glyphs;
+    if (bytes.size() != kVfntFileSize || !ReadVfntFile(bytes.data(), bytes.size(), &glyphs))
+      fail("'" + d.file + "' is not a VFNT glyph file");
+    const std::string page = VfntTextureName(d.file);
+    if (!packs.ReadFile(page, nullptr)) fail("its page '" + page + "' is in no pack");
+  }
+}
+
+// A sprite's or animation's texture is declared, and its RECT and every
+// frame lie inside the texture's image.
+void CheckSpriteRect(EngineReader& packs, const Declaration& d, const std::map<std::string, std::string>& textureFiles,
+                     std::vector<std::string>* problems) {
+  auto fail = [&](const std::string& s) { problems->push_back(Where(d) + ": " + s); };
+  const auto texture = textureFiles.find(d.texture);
+  if (d.texture.empty() || texture == textureFiles.end()) {
+    fail("its texture '" + d.texture + "' is not declared");
+    return;
+  }
+  if (d.texture.size() > kNameField) fail("the texture name is longer than 31 characters");
+  std::vector<uint8_t> image;
+  int iw = 0, ih = 0;
+  if (!packs.ReadFile(texture->second, &image) || !PngSize(image, &iw, &ih)) return;  // reported with the texture
+  float x = d.rect[0], y = d.rect[1], w = d.rect[2], h = d.rect[3];
+  if (w < 1 || h < 1) {
+    fail("an empty RECT");
+    return;
+  }
+  if (d.kind == RES_KIND_ANIMATION && d.frames < 1) fail("FRAMES below 1");
+  // The last frame's place, by the animation's row rule.
+  int n = d.kind == RES_KIND_ANIMATION ? std::max(1, d.frames) - 1 : 0;
+  float fx = x + n * w, fy = y;
+  if (fx > iw - w) {
+    int columns = static_cast<int>(iw / w);
+    int first = static_cast<int>((iw - x) / w);
+    int rest = n - first;
+    fx = columns > 0 ? static_cast<float>(rest % columns) * w : 0;
+    fy = y + (columns > 0 ? static_cast<float>(rest / columns + 1) : 0) * h;
+  }
+  if (x < 0 || y < 0 || x + w > iw || fy + h > ih || fx + w > iw)
+    fail("its RECT (or a frame) lies outside the " + std::to_string(iw) + "x" + std::to_string(ih) + " image");
+}
+
+// Files and the textures sprites draw from.
+void CheckDeclaredFiles(EngineReader& packs, const std::vector<Declaration>& decls, std::vector<std::string>* problems) {
   std::map<std::string, std::string> textureFiles;
   for (const Declaration& d : decls)
     if (d.kind == RES_KIND_TEXTURE && !textureFiles.count(d.name)) textureFiles[d.name] = d.file;
   for (const Declaration& d : decls) {
-    std::string where = d.script + ":" + std::to_string(d.line) + ": " + ResKindName(d.kind) + " '" + d.name + "'";
-    bool hasFile = d.kind == RES_KIND_TEXTURE || d.kind == RES_KIND_SOUND || d.kind == RES_KIND_MUSIC || d.kind == RES_KIND_FONT ||
-                   d.kind == RES_KIND_VAF;
-    if (hasFile) {
-      size_t field = d.kind == RES_KIND_VAF ? kVafFileField : kNameField;
-      if (d.file.empty()) {
-        fail(where + ": no FILENAME");
-        continue;
-      }
-      if (d.file.size() > field) fail(where + ": the file name '" + d.file + "' is longer than its field");
-      if (HasUpper(d.file)) fail(where + ": the file name '" + d.file + "' is not lower-case");
-      std::vector<uint8_t> bytes;
-      if (!packs.ReadFile(d.file, &bytes)) {
-        fail(where + ": its file '" + d.file + "' is in no pack");
-        continue;
-      }
-      if (d.kind == RES_KIND_SOUND || d.kind == RES_KIND_MUSIC) {
-        std::string why = CheckSoundFile(bytes);
-        if (!why.empty()) fail(where + ": '" + d.file + "' " + why);
-      }
-      if (d.kind == RES_KIND_FONT) {
-        vornVfntFile glyphs;
-        if (bytes.size() != kVfntFileSize || !ReadVfntFile(bytes.data(), bytes.size(), &glyphs))
-          fail(where + ": '" + d.file + "' is not a VFNT glyph file");
-        const std::string page = VfntTextureName(d.file);
-        if (!packs.ReadFile(page, nullptr)) fail(where + ": its page '" + page + "' is in no pack");
-      }
-    }
-    if (d.kind == RES_KIND_SPRITE || d.kind == RES_KIND_ANIMATION) {
-      if (d.texture.empty() || !textureFiles.count(d.texture)) {
-        fail(where + ": its texture '" + d.texture + "' is not declared");
-        continue;
-      }
-      if (d.texture.size() > kNameField) fail(where + ": the texture name is longer than 31 characters");
-      std::vector<uint8_t> image;
-      int iw = 0, ih = 0;
-      if (!packs.ReadFile(textureFiles[d.texture], &image) || !PngSize(image, &iw, &ih)) continue;  // reported with the texture
-      float x = d.rect[0], y = d.rect[1], w = d.rect[2], h = d.rect[3];
-      if (w < 1 || h < 1) {
-        fail(where + ": an empty RECT");
-        continue;
-      }
-      if (d.kind == RES_KIND_ANIMATION && d.frames < 1) fail(where + ": FRAMES below 1");
-      // The last frame's place, by the animation's row rule.
-      int n = d.kind == RES_KIND_ANIMATION ? std::max(1, d.frames) - 1 : 0;
-      float fx = x + n * w, fy = y;
-      if (fx > iw - w) {
-        int columns = static_cast<int>(iw / w);
-        int first = static_cast<int>((iw - x) / w);
-        int rest = n - first;
-        fx = columns > 0 ? static_cast<float>(rest % columns) * w : 0;
-        fy = y + (columns > 0 ? static_cast<float>(rest / columns + 1) : 0) * h;
-      }
-      if (x < 0 || y < 0 || x + w > iw || fy + h > ih || fx + w > iw)
-        fail(where + ": its RECT (or a frame) lies outside the " + std::to_string(iw) + "x" + std::to_string(ih) +
-             " image");
-    }
+    if (d.kind == RES_KIND_TEXTURE || d.kind == RES_KIND_SOUND || d.kind == RES_KIND_MUSIC || d.kind == RES_KIND_FONT ||
+        d.kind == RES_KIND_VAF)
+      CheckDeclaredFile(packs, d, problems);
+    if (d.kind == RES_KIND_SPRITE || d.kind == RES_KIND_ANIMATION) CheckSpriteRect(packs, d, textureFiles, problems);
   }
+}
 
-  // Names the code looks up.
-  std::set<std::pair<int, std::string>> wanted;
-  std::set<std::string> wantedFiles;
-  for (const std::string& list : in.requiredLists) {
-    std::string text;
-    if (!ReadTextFile(list, &text)) {
-      fail("cannot read the list " + list);
+// What the code looks up: names by kind, and files by name.
+struct WantedNames {
+  NameSet names;
+  std::set<std::string> files;
+};
+
+// One list of "KIND name name ..." lines ("FILE name" for a data file), '#'
+// starting a comment.
+void ReadRequiredList(const std::string& list, WantedNames* wanted, std::vector<std::string>* problems) {
+  std::string text;
+  if (!ReadTextFile(list, &text)) {
+    problems->push_back("cannot read the list " + list);
+    return;
+  }
+  int lineNo = 0;
+  for (std::string_view line : SplitLines(text)) {
+    ++lineNo;
+    std::vector<std::string> words;
+    SplitWords(line, kListWords, &words);
+    if (words.empty()) continue;
+    const int kind = ResKindFromName(words[0]);
+    if (words[0] != "FILE" && kind == 0) {
+      problems->push_back(list + ":" + std::to_string(lineNo) + ": unknown kind '" + words[0] + "'");
       continue;
     }
-    size_t pos = 0;
-    int lineNo = 0;
-    while (pos <= text.size()) {
-      size_t end = text.find('\n', pos);
-      if (end == std::string::npos) end = text.size();
-      std::string line = text.substr(pos, end - pos);
-      pos = end + 1;
-      ++lineNo;
-      if (line.find('#') != std::string::npos) line.erase(line.find('#'));
-      std::vector<std::string> words;
-      size_t i = 0;
-      while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        size_t s = i;
-        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        if (i > s) words.push_back(line.substr(s, i - s));
-      }
-      if (words.empty()) continue;
-      int kind = ResKindFromName(words[0]);
-      if (words[0] != "FILE" && kind == 0) {
-        fail(list + ":" + std::to_string(lineNo) + ": unknown kind '" + words[0] + "'");
-        continue;
-      }
-      for (size_t w = 1; w < words.size(); ++w) {
-        if (kind == 0)
-          wantedFiles.insert(words[w]);
-        else
-          wanted.insert({kind, words[w]});
-      }
+    for (size_t w = 1; w < words.size(); ++w) {
+      if (kind == 0)
+        wanted->files.insert(words[w]);
+      else
+        wanted->names.insert({kind, words[w]});
     }
   }
-  for (const std::string& dir : in.sourceDirs) ScanSources(dir, &wanted, &wantedFiles);
-  std::set<std::pair<int, std::string>> declared;
+}
+
+// The required lists and the literal lookups in the code.
+WantedNames ReadWantedNames(const NameCheckInput& in, std::vector<std::string>* problems) {
+  WantedNames wanted;
+  for (const std::string& list : in.requiredLists) ReadRequiredList(list, &wanted, problems);
+  for (const std::string& dir : in.sourceDirs) ScanSources(dir, &wanted.names, &wanted.files);
+  return wanted;
+}
+
+NameSet DeclaredNames(const std::vector<Declaration>& decls) {
+  NameSet declared;
   for (const Declaration& d : decls) declared.insert({d.kind, d.name});
+  return declared;
+}
+
+// Every name the code looks up is declared, and every file it reads is in a pack.
+void CheckWantedNames(EngineReader& packs, const WantedNames& wanted, const NameSet& declared,
+                      std::vector<std::string>* problems) {
+  for (const auto& [kind, name] : wanted.names)
+    if (!declared.count({kind, name}))
+      problems->push_back(std::string(ResKindName(kind)) + " '" + name + "' is looked up by the code but not declared");
+  for (const std::string& f : wanted.files)
+    if (!packs.ReadFile(f, nullptr)) problems->push_back("file '" + f + "' is read by the code but is in no pack");
+}
+
+// Host names: lower-case (the packs look names up lower-cased) and short enough.
+void CheckHostNames(const std::string& runDir, std::vector<std::string>* problems) {
+  for (const std::string& rel : ListFilesBelow(runDir)) {
+    if (rel == "GameName.txt") continue;
+    if (HasUpper(rel)) problems->push_back("'" + rel + "' is not lower-case");
+    size_t start = 0;
+    while (start <= rel.size()) {
+      size_t slash = rel.find('/', start);
+      if (slash == std::string::npos) slash = rel.size();
+      if (slash - start > kHostNameMax) problems->push_back("'" + rel + "' has a name longer than 255 characters");
+      start = slash + 1;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
+  std::vector<std::string> problems;
+  if (!FileExists(JoinPath(in.runDir, "GameName.txt"))) problems.push_back("GameName.txt is missing");
+  EngineReader packs(in.runDir);
+  const std::vector<Declaration> decls = packs.ReadScript(in.script, &problems);
+  const NameSet declared = DeclaredNames(decls);
+  CheckDeclaredNames(decls, &problems);
+  CheckDeclaredFiles(packs, decls, &problems);
+  const WantedNames wanted = ReadWantedNames(in, &problems);
   std::set<std::string> scenes;
   CheckScenes(packs, decls, declared, &problems, &scenes);
   CheckModeLevels(packs, in.runDir, declared, scenes, &problems);
   CheckLevels(in.runDir, declared, scenes, &problems);
   CheckLevelList(packs, &problems);
-  for (const auto& [kind, name] : wanted)
-    if (!declared.count({kind, name}))
-      fail(std::string(ResKindName(kind)) + " '" + name + "' is looked up by the code but not declared");
-  for (const std::string& f : wantedFiles)
-    if (!packs.ReadFile(f, nullptr)) fail("file '" + f + "' is read by the code but is in no pack");
-
-  // Host names: lower-case (the packs look names up lower-cased) and short enough.
-  for (const std::string& rel : ListFilesBelow(in.runDir)) {
-    if (rel == "GameName.txt") continue;
-    if (HasUpper(rel)) fail("'" + rel + "' is not lower-case");
-    size_t start = 0;
-    while (start <= rel.size()) {
-      size_t slash = rel.find('/', start);
-      if (slash == std::string::npos) slash = rel.size();
-      if (slash - start > kHostNameMax) fail("'" + rel + "' has a name longer than 255 characters");
-      start = slash + 1;
-    }
-  }
+  CheckWantedNames(packs, wanted, declared, &problems);
+  CheckHostNames(in.runDir, &problems);
   return problems;
 }
 

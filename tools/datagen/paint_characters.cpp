@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "tools/datagen/file_util.h"
-#include "tools/datagen/image_recipes.h"
+#include "tools/datagen/image_files.h"
 #include "tools/datagen/paint.h"
 
 namespace datagen {
@@ -30,20 +30,10 @@ double Smooth(double t) {
   return t * t * (3 - 2 * t);
 }
 
-void Stop(cairo_pattern_t* p, double at, unsigned argb, double alpha = 1.0) {
-  cairo_pattern_add_color_stop_rgba(p, at, ((argb >> 16) & 255) / 255.0, ((argb >> 8) & 255) / 255.0,
-                                    (argb & 255) / 255.0, ((argb >> 24) & 255) / 255.0 * alpha);
-}
-
 // Fills the current path with a vertical gradient and strokes it with an
 // ink outline, keeping the path for neither.
 void FillInk(cairo_t* cr, unsigned top, unsigned bottom, double y0, double y1, unsigned ink, double width) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-  Stop(g, 0, top);
-  Stop(g, 1, bottom);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, y0, 0, y1, {{0, top}, {1, bottom}}, KeepPath::Yes);
   if (width > 0) {
     SetColor(cr, ink);
     cairo_set_line_width(cr, width);
@@ -54,13 +44,9 @@ void FillInk(cairo_t* cr, unsigned top, unsigned bottom, double y0, double y1, u
   }
 }
 
-void FillRadial(cairo_t* cr, Pt c, double r, unsigned inner, unsigned outer, unsigned ink, double width) {
-  cairo_pattern_t* g = cairo_pattern_create_radial(c.x - r * 0.35, c.y - r * 0.4, r * 0.1, c.x, c.y, r);
-  Stop(g, 0, inner);
-  Stop(g, 1, outer);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+// A round shape the same way, lit by a radial light from its upper left.
+void FillRadialInk(cairo_t* cr, Pt c, double r, unsigned inner, unsigned outer, unsigned ink, double width) {
+  FillRadial(cr, c.x - r * 0.35, c.y - r * 0.4, r * 0.1, c.x, c.y, r, {{0, inner}, {1, outer}}, KeepPath::Yes);
   if (width > 0) {
     SetColor(cr, ink);
     cairo_set_line_width(cr, width);
@@ -82,18 +68,7 @@ void Ellipse(cairo_t* cr, Pt c, double rx, double ry, double angle = 0) {
 
 // A soft white gloss in an ellipse.
 void Gloss(cairo_t* cr, Pt c, double rx, double ry, double angle, double alpha) {
-  cairo_save(cr);
-  cairo_translate(cr, c.x, c.y);
-  cairo_rotate(cr, angle);
-  cairo_scale(cr, rx, ry);
-  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  Stop(g, 0, 0xFFFFFFFF, alpha);
-  Stop(g, 1, 0xFFFFFFFF, 0);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, c.x, c.y, rx, ry, angle, {{0, 0xFFFFFFFF, alpha}, {1, 0xFFFFFFFF, 0}});
 }
 
 // A limb of two round-capped segments: ink first, then the fill over it.
@@ -242,13 +217,7 @@ void DrawTailFin(cairo_t* cr, const MermaidPose& p) {
     cairo_curve_to(cr, s * 26, 26, s * 16, 24, s * 9, 28);
     cairo_curve_to(cr, s * 6, 20, s * 3, 12, 0, 8);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, s * 30, 30);
-    Stop(g, 0, kFinDark);
-    Stop(g, 0.6, kFinLight);
-    Stop(g, 1, 0xFFFFE6F6);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, 0, s * 30, 30, {{0, kFinDark}, {0.6, kFinLight}, {1, 0xFFFFE6F6}}, KeepPath::Yes);
     SetColor(cr, kTailInk);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
@@ -267,13 +236,7 @@ void DrawTailFin(cairo_t* cr, const MermaidPose& p) {
 void DrawTail(cairo_t* cr, const MermaidPose& p) {
   DrawTailFin(cr, p);
   TailOutline(cr, p);
-  cairo_pattern_t* g = cairo_pattern_create_linear(-16, 0, 16, 0);
-  Stop(g, 0, kTailDark);
-  Stop(g, 0.45, kTailLight);
-  Stop(g, 1, kTailDark);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, -16, 0, 16, 0, {{0, kTailDark}, {0.45, kTailLight}, {1, kTailDark}}, KeepPath::Yes);
   // Scales: rows of small arcs clipped to the tail.
   cairo_save(cr);
   cairo_clip_preserve(cr);
@@ -293,13 +256,7 @@ void DrawTail(cairo_t* cr, const MermaidPose& p) {
   cairo_set_line_width(cr, 0.9);
   cairo_stroke(cr);
   // Light from above along her front edge.
-  cairo_pattern_t* sheen = cairo_pattern_create_linear(-16, 0, 16, 0);
-  Stop(sheen, 0, 0xFFFFFFFF, 0);
-  Stop(sheen, 0.35, 0xFFFFFFFF, 0.25);
-  Stop(sheen, 0.55, 0xFFFFFFFF, 0);
-  cairo_set_source(cr, sheen);
-  cairo_paint(cr);
-  cairo_pattern_destroy(sheen);
+  PaintLinear(cr, -16, 0, 16, 0, {{0, 0xFFFFFFFF, 0}, {0.35, 0xFFFFFFFF, 0.25}, {0.55, 0xFFFFFFFF, 0}});
   cairo_restore(cr);
   SetColor(cr, kTailInk);
   cairo_set_line_width(cr, 1.6);
@@ -327,12 +284,7 @@ void HairStrand(cairo_t* cr, Pt root, Pt end, double width, double wave, unsigne
   cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, end.x, end.y);
   cairo_curve_to(cr, c2b.x, c2b.y, c1b.x, c1b.y, root.x - nrm.x * width * 0.5, root.y - nrm.y * width * 0.5);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(root.x, root.y, end.x, end.y);
-  Stop(g, 0, a);
-  Stop(g, 1, b);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, root.x, root.y, end.x, end.y, {{0, a}, {1, b}}, KeepPath::Yes);
   SetColor(cr, kHairInk, 0.9);
   cairo_set_line_width(cr, 1.1);
   cairo_stroke(cr);
@@ -357,7 +309,7 @@ void DrawBackHair(cairo_t* cr, const MermaidPose& p, double headTurnBack) {
 void DrawHead(cairo_t* cr, const MermaidPose& p) {
   // Face.
   Ellipse(cr, {0, 0}, 18.5, 20.5);
-  FillRadial(cr, {0, 2}, 22, kSkinLight, kSkinDark, kSkinInk, 1.5);
+  FillRadialInk(cr, {0, 2}, 22, kSkinLight, kSkinDark, kSkinInk, 1.5);
   // Ear peeking out, with a small fin-like tip.
   Ellipse(cr, {-18, 2}, 3.5, 5);
   FillInk(cr, kSkinLight, kSkinDark, -3, 7, kSkinInk, 1.1);
@@ -371,12 +323,7 @@ void DrawHead(cairo_t* cr, const MermaidPose& p) {
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
     Ellipse(cr, c + Pt{0.8, 0.6}, 3.6, 4.6);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, c.y - 4, 0, c.y + 5);
-    Stop(g, 0, 0xFF1E6E8A);
-    Stop(g, 1, 0xFF36C2C8);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, c.y - 4, 0, c.y + 5, {{0, 0xFF1E6E8A}, {1, 0xFF36C2C8}});
     Ellipse(cr, c + Pt{0.9, 0.9}, 1.9, 2.5);
     SetColor(cr, 0xFF102030);
     cairo_fill(cr);
@@ -644,11 +591,7 @@ bool MakeHeroine(const RecipeLine& r, const std::string& outRoot, std::vector<st
       vaf += line;
     }
     cairo_destroy(cr);
-    const std::string file = base + "_" + std::to_string(page) + ".png";
-    const bool ok = WritePng(JoinPath(outRoot, file), surface, error);
-    cairo_surface_destroy(surface);
-    if (!ok) return false;
-    written->push_back(file);
+    if (!SavePng(surface, outRoot, base + "_" + std::to_string(page) + ".png", written, error)) return false;
   }
   vaf += "}\n";
   const std::string file = base + ".vaf";
@@ -720,13 +663,13 @@ void CrabEyes(cairo_t* cr) {
     Limb(cr, {root, Lerp(root, eye, 0.5) + Pt{side ? 2.0 : -2.0, 0}, eye + Pt{0, r * 0.6}}, 6.5, kLegLight, kCrabInk,
          1.6);
     Ellipse(cr, eye, r, r * 1.06);
-    FillRadial(cr, eye, r * 1.1, 0xFFFFFFFF, 0xFFC8DDEA, kCrabInk, 2.0);
+    FillRadialInk(cr, eye, r * 1.1, 0xFFFFFFFF, 0xFFC8DDEA, kCrabInk, 2.0);
   }
 }
 
 void CrabPupil(cairo_t* cr, Pt c, double r) {
   Ellipse(cr, c, r, r * 1.1);
-  FillRadial(cr, c, r * 1.2, 0xFF3A2A4A, 0xFF0C0614, 0, 0);
+  FillRadialInk(cr, c, r * 1.2, 0xFF3A2A4A, 0xFF0C0614, 0, 0);
   Ellipse(cr, c + Pt{-r * 0.3, -r * 0.4}, r * 0.38, r * 0.38);
   SetColor(cr, 0xFFFFFFFF);
   cairo_fill(cr);
@@ -800,12 +743,7 @@ void CrabBlink(cairo_t* cr, double closed) {
     Ellipse(cr, eye, r, r * 1.06);
     cairo_clip(cr);
     cairo_rectangle(cr, eye.x - r - 2, eye.y - r - 2, 2 * r + 4, edge - (eye.y - r - 2));
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, eye.y - r, 0, edge);
-    Stop(g, 0, kShellLight);
-    Stop(g, 1, kShellDark);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, eye.y - r, 0, edge, {{0, kShellLight}, {1, kShellDark}});
     cairo_restore(cr);
     cairo_move_to(cr, eye.x - r * 0.95, std::min(edge, eye.y + r * 0.9));
     cairo_curve_to(cr, eye.x - r * 0.4, std::min(edge, eye.y + r) + 1.5, eye.x + r * 0.4,
@@ -967,12 +905,7 @@ bool MakeCrabParts(const RecipeLine& r, const std::string& outRoot, std::vector<
     }
   }
   cairo_destroy(cr);
-  const std::string& file = r.args[0];
-  const bool ok = WritePng(JoinPath(outRoot, file), surface, error);
-  cairo_surface_destroy(surface);
-  if (!ok) return false;
-  written->push_back(file);
-  return true;
+  return SavePng(surface, outRoot, r.args[0], written, error);
 }
 
 }  // namespace

@@ -14,11 +14,6 @@ namespace datagen {
 
 namespace {
 
-void Stop(cairo_pattern_t* p, double at, unsigned argb, double alpha = 1.0) {
-  cairo_pattern_add_color_stop_rgba(p, at, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
-                                    (argb & 0xFF) / 255.0, alpha * ((argb >> 24) & 0xFF) / 255.0);
-}
-
 // One scene background at full size, made once per kind and seed.
 cairo_surface_t* SceneBackground(const std::string& kind, unsigned seed) {
   struct Cache {
@@ -65,13 +60,7 @@ struct Page {
 };
 
 void Glow(cairo_t* cr, double x, double y, double r, unsigned color, double alpha) {
-  cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r);
-  Stop(g, 0, color, alpha);
-  Stop(g, 1, color, 0);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillGlowDisc(cr, x, y, r, {{0, color, alpha}, {1, color, 0}});
 }
 
 void DrawSparkle(cairo_t* cr, double x, double y, double r) {
@@ -119,12 +108,7 @@ void DrawOysterShape(cairo_t* cr, double x, double y, double s) {
   cairo_move_to(cr, -70, 0);
   cairo_curve_to(cr, -60, 40, 60, 40, 70, 0);
   cairo_close_path(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 40);
-  Stop(p, 0, 0xFFB8A8C8);
-  Stop(p, 1, 0xFF5E4A78);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillLinear(cr, 0, 0, 0, 40, {{0, 0xFFB8A8C8}, {1, 0xFF5E4A78}}, KeepPath::Yes);
   SetColor(cr, palette::kInk, 0.8);
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
@@ -132,12 +116,7 @@ void DrawOysterShape(cairo_t* cr, double x, double y, double s) {
   cairo_move_to(cr, -70, 0);
   cairo_curve_to(cr, -70, -60, 40, -90, 72, -40);
   cairo_curve_to(cr, 40, -30, -20, -20, -70, 0);
-  p = cairo_pattern_create_linear(0, -80, 0, 0);
-  Stop(p, 0, 0xFFD8C8E8);
-  Stop(p, 1, 0xFF7A6494);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillLinear(cr, 0, -80, 0, 0, {{0, 0xFFD8C8E8}, {1, 0xFF7A6494}}, KeepPath::Yes);
   SetColor(cr, palette::kInk, 0.8);
   cairo_stroke(cr);
   // Kind eyes on the upper shell.
@@ -159,12 +138,7 @@ void DrawChest(cairo_t* cr, double x, double y, double s) {
   cairo_scale(cr, s, s);
   Glow(cr, 0, -40, 110, 0xFFFFE9A0, 0.55);
   RoundedRect(cr, -60, -30, 120, 60, 6);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, -30, 0, 30);
-  Stop(p, 0, 0xFF9A5A2A);
-  Stop(p, 1, 0xFF4A2410);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillLinear(cr, 0, -30, 0, 30, {{0, 0xFF9A5A2A}, {1, 0xFF4A2410}}, KeepPath::Yes);
   SetColor(cr, palette::kInk);
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
@@ -226,12 +200,7 @@ void DrawKeyShape(cairo_t* cr, double x, double y, double s) {
   cairo_rectangle(cr, 24, 4, 6, 10);
   cairo_rectangle(cr, 14, 4, 5, 7);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, -14, 0, 14);
-  Stop(p, 0, 0xFFFFE89A);
-  Stop(p, 1, palette::kDeepGold);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  FillLinear(cr, 0, -14, 0, 14, {{0, 0xFFFFE89A}, {1, palette::kDeepGold}});
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_restore(cr);
 }
@@ -312,14 +281,8 @@ void DrawPanel(cairo_t* cr, const Panel& p) {
   for (const Actor& a : p.actors) DrawActor(cr, a);
   cairo_restore(cr);
   // Light from above and a vignette toward the panel's edges.
-  cairo_pattern_t* v = cairo_pattern_create_linear(0, p.y, 0, p.y + p.h);
-  Stop(v, 0, 0xFFFFFFFF, 0.12);
-  Stop(v, 0.4, 0xFFFFFFFF, 0.0);
-  Stop(v, 1, 0xFF000814, 0.25);
   cairo_rectangle(cr, p.x, p.y, p.w, p.h);
-  cairo_set_source(cr, v);
-  cairo_fill(cr);
-  cairo_pattern_destroy(v);
+  FillLinear(cr, 0, p.y, 0, p.y + p.h, {{0, 0xFFFFFFFF, 0.12}, {0.4, 0xFFFFFFFF, 0.0}, {1, 0xFF000814, 0.25}});
   // The frame: a pale pearl border with a dark ink line inside.
   RoundedRect(cr, p.x + 5, p.y + 5, p.w - 10, p.h - 10, 10);
   SetColor(cr, palette::kInk, 0.9);
@@ -341,12 +304,7 @@ void DrawCaptionBox(cairo_t* cr, const Caption& c) {
   SetColor(cr, 0xFF000814, 0.3);
   cairo_fill(cr);
   RoundedRect(cr, x, y, c.w, h, 12);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-  Stop(g, 0, 0xFFFFFCF0);
-  Stop(g, 1, 0xFFEADFC0);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, y, 0, y + h, {{0, 0xFFFFFCF0}, {1, 0xFFEADFC0}}, KeepPath::Yes);
   SetColor(cr, 0xFF7A6040);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
@@ -451,24 +409,13 @@ void DrawHelpSheet(cairo_t* cr, int w, int h, int page) {
   RoundedRect(cr, 40, 48, w - 80, h - 80, 34);
   SoftShadow(cr, w, h, 0, 10, 14, 0.5);
   RoundedRect(cr, 40, 40, w - 80, h - 80, 34);
-  cairo_pattern_t* card = cairo_pattern_create_linear(0, 40, 0, h - 40);
-  Stop(card, 0, 0xFF2A8FB0);
-  Stop(card, 0.5, 0xFF0E5A80);
-  Stop(card, 1, 0xFF062A48);
-  cairo_set_source(cr, card);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(card);
+  FillLinear(cr, 0, 40, 0, h - 40, {{0, 0xFF2A8FB0}, {0.5, 0xFF0E5A80}, {1, 0xFF062A48}}, KeepPath::Yes);
   SetColor(cr, 0xFFF3EEDC, 0.85);
   cairo_set_line_width(cr, 6);
   cairo_stroke(cr);
   // Light from the surface across the top of the card.
   RoundedRect(cr, 52, 52, w - 104, 160, 28);
-  cairo_pattern_t* shine = cairo_pattern_create_linear(0, 52, 0, 212);
-  Stop(shine, 0, 0xFFFFFFFF, 0.22);
-  Stop(shine, 1, 0xFFFFFFFF, 0.0);
-  cairo_set_source(cr, shine);
-  cairo_fill(cr);
-  cairo_pattern_destroy(shine);
+  FillLinear(cr, 0, 52, 0, 212, {{0, 0xFFFFFFFF, 0.22}, {1, 0xFFFFFFFF, 0.0}});
   TextStyle title;
   title.size = 64;
   title.fillTop = 0xFFFFF8E0;
@@ -585,19 +532,9 @@ void DrawMedal(cairo_t* cr, int w, int h, const std::string& animal, const std::
   SetColor(cr, 0xFF000814, 0.35);
   cairo_fill(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_pattern_t* rim = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
-  Stop(rim, 0, light);
-  Stop(rim, 1, dark);
-  cairo_set_source(cr, rim);
-  cairo_fill(cr);
-  cairo_pattern_destroy(rim);
+  FillLinear(cr, cx - r, cy - r, cx + r, cy + r, {{0, light}, {1, dark}});
   cairo_arc(cr, cx, cy, r * 0.82, 0, 2 * M_PI);
-  cairo_pattern_t* face = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r);
-  Stop(face, 0, Lighten(light, 0.3));
-  Stop(face, 1, Darken(dark, 0.1));
-  cairo_set_source(cr, face);
-  cairo_fill(cr);
-  cairo_pattern_destroy(face);
+  FillRadial(cr, cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r, {{0, Lighten(light, 0.3)}, {1, Darken(dark, 0.1)}});
   // The animal, embossed.
   cairo_translate(cr, cx, cy);
   const double k = r / 58.0;

@@ -12,16 +12,6 @@ namespace datagen {
 
 namespace {
 
-double Ch(unsigned argb, int shift) { return ((argb >> shift) & 0xFF) / 255.0; }
-
-void Rgba(cairo_t* cr, unsigned argb, double a = 1.0) {
-  cairo_set_source_rgba(cr, Ch(argb, 16), Ch(argb, 8), Ch(argb, 0), Ch(argb, 24) * a);
-}
-
-void Stop(cairo_pattern_t* p, double at, unsigned argb, double a = 1.0) {
-  cairo_pattern_add_color_stop_rgba(p, at, Ch(argb, 16), Ch(argb, 8), Ch(argb, 0), Ch(argb, 24) * a);
-}
-
 double Smooth(double e0, double e1, double x) {
   double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
   return t * t * (3 - 2 * t);
@@ -40,13 +30,7 @@ void Sparkle(cairo_t* cr, double cx, double cy, double r, double alpha) {
   if (alpha <= 0 || r <= 0) return;
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
-  cairo_pattern_t* halo = cairo_pattern_create_radial(0, 0, 0, 0, 0, r * 0.6);
-  Stop(halo, 0, 0xFFFFFFFF, 0.8 * alpha);
-  Stop(halo, 1, 0xFFFFF4C8, 0);
-  cairo_set_source(cr, halo);
-  cairo_arc(cr, 0, 0, r * 0.6, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(halo);
+  FillGlowDisc(cr, 0, 0, r * 0.6, {{0, 0xFFFFFFFF, 0.8 * alpha}, {1, 0xFFFFF4C8, 0}});
   cairo_set_source_rgba(cr, 1, 1, 1, alpha);
   for (int i = 0; i < 4; ++i) {
     double a = i * M_PI / 2;
@@ -182,12 +166,8 @@ void DrawJellyfish(cairo_t* cr, int cw, int h, int f, int frames) {
   double top = h * 0.07 + (h * 0.34 - bh) * 0.6;
   double rim = top + bh;
   // Halo of soft light around the bell.
-  cairo_pattern_t* halo = cairo_pattern_create_radial(cx, top + bh * 0.55, bw * 0.2, cx, top + bh * 0.55, bw * 0.75);
-  Stop(halo, 0, 0xFFFFB8DA, 0.28);
-  Stop(halo, 1, 0xFFFFB8DA, 0);
-  cairo_set_source(cr, halo);
-  cairo_paint(cr);
-  cairo_pattern_destroy(halo);
+  PaintRadial(cr, cx, top + bh * 0.55, bw * 0.2, cx, top + bh * 0.55, bw * 0.75,
+              {{0, 0xFFFFB8DA, 0.28}, {1, 0xFFFFB8DA, 0}});
 
   // Trailing tentacles from the rim: thin, each waving a little behind the last.
   const int tentacles = 9;
@@ -195,8 +175,8 @@ void DrawJellyfish(cairo_t* cr, int cw, int h, int f, int frames) {
     double sx = cx - bw * 0.45 + bw * 0.9 * i / (tentacles - 1);
     double len = h * (0.46 + 0.08 * std::sin(i * 2.1));
     cairo_pattern_t* fade = cairo_pattern_create_linear(0, rim, 0, rim + len);
-    Stop(fade, 0, 0xFFFF9CC8, 0.75);
-    Stop(fade, 1, 0xFFFFC8E0, 0.0);
+    AddStop(fade, 0, 0xFFFF9CC8, 0.75);
+    AddStop(fade, 1, 0xFFFFC8E0, 0.0);
     cairo_set_source(cr, fade);
     cairo_set_line_width(cr, 1.3);
     cairo_move_to(cr, sx, rim);
@@ -213,8 +193,8 @@ void DrawJellyfish(cairo_t* cr, int cw, int h, int f, int frames) {
     double sx = cx + (i - 1) * bw * 0.13;
     double len = h * 0.40;
     cairo_pattern_t* fade = cairo_pattern_create_linear(0, rim - 4, 0, rim + len);
-    Stop(fade, 0, 0xFFFFD4E8, 0.8);
-    Stop(fade, 1, 0xFFFF8EC0, 0.0);
+    AddStop(fade, 0, 0xFFFFD4E8, 0.8);
+    AddStop(fade, 1, 0xFFFF8EC0, 0.0);
     cairo_set_source(cr, fade);
     cairo_move_to(cr, sx - 3, rim - 4);
     std::vector<std::pair<double, double>> right;
@@ -233,21 +213,17 @@ void DrawJellyfish(cairo_t* cr, int cw, int h, int f, int frames) {
 
   // The bell: translucent pink, brighter at the crown, deeper at the rim.
   BellPath(cr, cx, top, bw, bh, bh * 0.10);
-  cairo_pattern_t* body = cairo_pattern_create_radial(cx - bw * 0.12, top + bh * 0.25, bw * 0.05, cx, top + bh * 0.6,
-                                                       bw * 0.62);
-  Stop(body, 0, 0xFFFFE6F2, 0.80);
-  Stop(body, 0.45, 0xFFFFA6CF, 0.62);
-  Stop(body, 0.85, 0xFFEF6FA8, 0.72);
-  Stop(body, 1, 0xFFD94F8E, 0.85);
-  cairo_set_source(cr, body);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(body);
+  FillRadial(cr, cx - bw * 0.12, top + bh * 0.25, bw * 0.05, cx, top + bh * 0.6, bw * 0.62,
+             {{0, 0xFFFFE6F2, 0.80},
+              {0.45, 0xFFFFA6CF, 0.62},
+              {0.85, 0xFFEF6FA8, 0.72},
+              {1, 0xFFD94F8E, 0.85}}, KeepPath::Yes);
   cairo_set_line_width(cr, 1.4);
-  Rgba(cr, 0xFFFFD0E6, 0.85);
+  SetColor(cr, 0xFFFFD0E6, 0.85);
   cairo_stroke(cr);
   // Inner rim, a lighter band just above the scallops.
   cairo_set_line_width(cr, 2.0);
-  Rgba(cr, 0xFFFFE2F0, 0.45);
+  SetColor(cr, 0xFFFFE2F0, 0.45);
   cairo_move_to(cr, cx - bw * 0.46, rim - bh * 0.12);
   cairo_curve_to(cr, cx - bw * 0.2, rim - bh * 0.02, cx + bw * 0.2, rim - bh * 0.02, cx + bw * 0.46, rim - bh * 0.12);
   cairo_stroke(cr);
@@ -261,22 +237,12 @@ void DrawJellyfish(cairo_t* cr, int cw, int h, int f, int frames) {
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
     cairo_set_line_width(cr, 1.6);
-    Rgba(cr, 0xFFE0609A, 0.32);
+    SetColor(cr, 0xFFE0609A, 0.32);
     cairo_stroke(cr);
   }
   // Glossy highlight on the crown.
-  cairo_save(cr);
-  cairo_translate(cr, cx - bw * 0.2, top + bh * 0.28);
-  cairo_rotate(cr, -0.5);
-  cairo_scale(cr, bw * 0.16, bh * 0.12);
-  cairo_pattern_t* hi = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  Stop(hi, 0, 0xFFFFFFFF, 0.85);
-  Stop(hi, 1, 0xFFFFFFFF, 0);
-  cairo_set_source(cr, hi);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(hi);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, cx - bw * 0.2, top + bh * 0.28, bw * 0.16, bh * 0.12, -0.5,
+                  {{0, 0xFFFFFFFF, 0.85}, {1, 0xFFFFFFFF, 0}});
 }
 
 // ---- coin: tumbling; frames 19 and 20 are seen nearly flat -----------------
@@ -313,43 +279,32 @@ void DrawCoin(cairo_t* cr, int cw, int h, int f, int frames) {
     cairo_scale(cr, R, R * squash);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    Rgba(cr, k == 6 ? 0xFF7A4A10 : 0xFFB07A22);
+    SetColor(cr, k == 6 ? 0xFF7A4A10 : 0xFFB07A22);
     cairo_fill(cr);
   }
   // Face.
   cairo_save(cr);
   cairo_scale(cr, R, R * squash);
-  cairo_pattern_t* face = cairo_pattern_create_radial(-0.35, -0.45, 0.05, 0, 0, 1.05);
-  Stop(face, 0, 0xFFFFF6C0);
-  Stop(face, 0.4, 0xFFF7CF5A);
-  Stop(face, 0.85, 0xFFD9A032);
-  Stop(face, 1, 0xFFA8701A);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_set_source(cr, face);
-  cairo_fill(cr);
-  cairo_pattern_destroy(face);
+  FillRadial(cr, -0.35, -0.45, 0.05, 0, 0, 1.05,
+             {{0, 0xFFFFF6C0}, {0.4, 0xFFF7CF5A}, {0.85, 0xFFD9A032}, {1, 0xFFA8701A}});
   // Raised ring and a star in the middle.
   cairo_set_line_width(cr, 0.08);
   cairo_arc(cr, 0, 0, 0.78, 0, 2 * M_PI);
-  Rgba(cr, 0xFFB07A22, 0.9);
+  SetColor(cr, 0xFFB07A22, 0.9);
   cairo_stroke(cr);
   cairo_set_line_width(cr, 0.04);
   cairo_arc(cr, -0.02, -0.03, 0.74, M_PI * 0.9, M_PI * 1.8);
-  Rgba(cr, 0xFFFFF2C0, 0.9);
+  SetColor(cr, 0xFFFFF2C0, 0.9);
   cairo_stroke(cr);
   Star(cr, 0.46, 0.45);
-  cairo_pattern_t* star = cairo_pattern_create_linear(-0.4, -0.4, 0.4, 0.4);
-  Stop(star, 0, 0xFFFFF4C4);
-  Stop(star, 1, 0xFFD39A2C);
-  cairo_set_source(cr, star);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(star);
+  FillLinear(cr, -0.4, -0.4, 0.4, 0.4, {{0, 0xFFFFF4C4}, {1, 0xFFD39A2C}}, KeepPath::Yes);
   cairo_set_line_width(cr, 0.05);
-  Rgba(cr, 0xFF9A6414, 0.9);
+  SetColor(cr, 0xFF9A6414, 0.9);
   cairo_stroke(cr);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_set_line_width(cr, 0.05);
-  Rgba(cr, 0xFF7A4A10, 0.9);
+  SetColor(cr, 0xFF7A4A10, 0.9);
   cairo_stroke(cr);
   cairo_restore(cr);
   // A glint that flashes as the face turns to the light.
@@ -370,36 +325,25 @@ void DrawChip(cairo_t* cr, int cw, int h, int f, int frames) {
 // ---- treasure chest: frame 0 open, frame 1 closed --------------------------
 
 void WoodFill(cairo_t* cr, double x, double y, double w, double h, unsigned light, unsigned dark) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
-  Stop(p, 0, light);
-  Stop(p, 1, dark);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillLinear(cr, 0, y, 0, y + h, {{0, light}, {1, dark}}, KeepPath::Yes);
   (void)x;
   (void)w;
 }
 
 void GoldBand(cairo_t* cr, double x, double y, double w, double h) {
   RoundedRect(cr, x, y, w, h, std::min(w, h) * 0.3);
-  cairo_pattern_t* p = cairo_pattern_create_linear(x, y, x + w, y + h);
-  Stop(p, 0, 0xFFFFEBA0);
-  Stop(p, 0.45, 0xFFF2C057);
-  Stop(p, 1, 0xFFA86E18);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillLinear(cr, x, y, x + w, y + h, {{0, 0xFFFFEBA0}, {0.45, 0xFFF2C057}, {1, 0xFFA86E18}}, KeepPath::Yes);
   cairo_set_line_width(cr, 1.2);
-  Rgba(cr, 0xFF6E4410, 0.9);
+  SetColor(cr, 0xFF6E4410, 0.9);
   cairo_stroke(cr);
 }
 
 void Rivet(cairo_t* cr, double x, double y) {
   cairo_arc(cr, x, y, 2.2, 0, 2 * M_PI);
-  Rgba(cr, 0xFF8A5A16);
+  SetColor(cr, 0xFF8A5A16);
   cairo_fill(cr);
   cairo_arc(cr, x - 0.6, y - 0.6, 1.0, 0, 2 * M_PI);
-  Rgba(cr, 0xFFFFF4C8);
+  SetColor(cr, 0xFFFFF4C8);
   cairo_fill(cr);
 }
 
@@ -407,27 +351,12 @@ void DrawChest(cairo_t* cr, int cw, int h, bool open) {
   const double L = cw * 0.14, R = cw * 0.86, W = R - L;
   const double bodyTop = h * 0.50, bodyBottom = h * 0.875;
   // Contact shadow.
-  cairo_save(cr);
-  cairo_translate(cr, cw / 2.0, bodyBottom + 2);
-  cairo_scale(cr, W * 0.58, 7);
-  cairo_pattern_t* sh = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  Stop(sh, 0, 0xFF021020, 0.55);
-  Stop(sh, 1, 0xFF021020, 0);
-  cairo_set_source(cr, sh);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sh);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, cw / 2.0, bodyBottom + 2, W * 0.58, 7, 0, {{0, 0xFF021020, 0.55}, {1, 0xFF021020, 0}});
 
   if (open) {
     // Glow rising out of the treasure.
-    cairo_pattern_t* glow = cairo_pattern_create_radial(cw / 2.0, bodyTop, 4, cw / 2.0, bodyTop - h * 0.05, W * 0.62);
-    Stop(glow, 0, 0xFFFFF7C8, 0.95);
-    Stop(glow, 0.4, 0xFFFFD870, 0.45);
-    Stop(glow, 1, 0xFFFFD870, 0);
-    cairo_set_source(cr, glow);
-    cairo_paint(cr);
-    cairo_pattern_destroy(glow);
+    PaintRadial(cr, cw / 2.0, bodyTop, 4, cw / 2.0, bodyTop - h * 0.05, W * 0.62,
+                {{0, 0xFFFFF7C8, 0.95}, {0.4, 0xFFFFD870, 0.45}, {1, 0xFFFFD870, 0}});
     // The lid thrown back: its dark inside above the box.
     double lt = h * 0.10;
     cairo_move_to(cr, L + 6, bodyTop - 2);
@@ -437,7 +366,7 @@ void DrawChest(cairo_t* cr, int cw, int h, bool open) {
     cairo_close_path(cr);
     WoodFill(cr, L, lt, W, bodyTop - lt, 0xFF6B3E1A, 0xFF3A200C);
     cairo_set_line_width(cr, 1.5);
-    Rgba(cr, 0xFF2A1606);
+    SetColor(cr, 0xFF2A1606);
     cairo_stroke(cr);
     GoldBand(cr, L - 1, lt + 10, W + 2, 6);
     // Treasure heaped in the box: coins and pearls.
@@ -453,14 +382,9 @@ void DrawChest(cairo_t* cr, int cw, int h, bool open) {
         cairo_scale(cr, 7, 3.4);
         cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
         cairo_restore(cr);
-        cairo_pattern_t* p = cairo_pattern_create_linear(x - 6, y - 3, x + 6, y + 3);
-        Stop(p, 0, 0xFFFFF2B0);
-        Stop(p, 1, 0xFFC88A24);
-        cairo_set_source(cr, p);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
+        FillLinear(cr, x - 6, y - 3, x + 6, y + 3, {{0, 0xFFFFF2B0}, {1, 0xFFC88A24}}, KeepPath::Yes);
         cairo_set_line_width(cr, 0.8);
-        Rgba(cr, 0xFF8A5A16, 0.9);
+        SetColor(cr, 0xFF8A5A16, 0.9);
         cairo_stroke(cr);
       } else {
         DrawPearl(cr, x, y - 2, 4.5);
@@ -473,7 +397,7 @@ void DrawChest(cairo_t* cr, int cw, int h, bool open) {
   RoundedRect(cr, L, bodyTop, W, bodyBottom - bodyTop, 5);
   WoodFill(cr, L, bodyTop, W, bodyBottom - bodyTop, 0xFF9A6230, 0xFF5A3214);
   cairo_set_line_width(cr, 2);
-  Rgba(cr, 0xFF2E1808);
+  SetColor(cr, 0xFF2E1808);
   cairo_stroke(cr);
   // Planks.
   cairo_set_line_width(cr, 1.2);
@@ -481,11 +405,11 @@ void DrawChest(cairo_t* cr, int cw, int h, bool open) {
     double y = bodyTop + (bodyBottom - bodyTop) * i / 3.0;
     cairo_move_to(cr, L + 2, y);
     cairo_line_to(cr, R - 2, y);
-    Rgba(cr, 0xFF3A200C, 0.8);
+    SetColor(cr, 0xFF3A200C, 0.8);
     cairo_stroke(cr);
     cairo_move_to(cr, L + 2, y + 1.3);
     cairo_line_to(cr, R - 2, y + 1.3);
-    Rgba(cr, 0xFFC08A50, 0.35);
+    SetColor(cr, 0xFFC08A50, 0.35);
     cairo_stroke(cr);
   }
   if (!open) {
@@ -498,13 +422,13 @@ void DrawChest(cairo_t* cr, int cw, int h, bool open) {
     cairo_close_path(cr);
     WoodFill(cr, L, lt, W, bodyTop - lt, 0xFFB27440, 0xFF6E401C);
     cairo_set_line_width(cr, 2);
-    Rgba(cr, 0xFF2E1808);
+    SetColor(cr, 0xFF2E1808);
     cairo_stroke(cr);
     // Sheen across the lid.
     cairo_move_to(cr, L + 8, lt + 16);
     cairo_curve_to(cr, L + W * 0.3, lt + 4, R - W * 0.3, lt + 4, R - 8, lt + 16);
     cairo_set_line_width(cr, 3);
-    Rgba(cr, 0xFFFFE2B0, 0.35);
+    SetColor(cr, 0xFFFFE2B0, 0.35);
     cairo_stroke(cr);
     GoldBand(cr, L - 2, bodyTop - 5, W + 4, 9);
   } else {
@@ -520,21 +444,16 @@ void DrawChest(cairo_t* cr, int cw, int h, bool open) {
   // Lock plate and keyhole.
   double lx = cw / 2.0, ly = bodyTop + (open ? 10 : 8);
   RoundedRect(cr, lx - 11, ly - 9, 22, 26, 5);
-  cairo_pattern_t* lp = cairo_pattern_create_linear(lx - 11, ly - 9, lx + 11, ly + 17);
-  Stop(lp, 0, 0xFFFFF0B0);
-  Stop(lp, 1, 0xFFB07A22);
-  cairo_set_source(cr, lp);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(lp);
+  FillLinear(cr, lx - 11, ly - 9, lx + 11, ly + 17, {{0, 0xFFFFF0B0}, {1, 0xFFB07A22}}, KeepPath::Yes);
   cairo_set_line_width(cr, 1.3);
-  Rgba(cr, 0xFF6E4410);
+  SetColor(cr, 0xFF6E4410);
   cairo_stroke(cr);
   cairo_arc(cr, lx, ly + 2, 3.2, 0, 2 * M_PI);
   cairo_move_to(cr, lx - 1.6, ly + 3);
   cairo_line_to(cr, lx - 2.6, ly + 11);
   cairo_line_to(cr, lx + 2.6, ly + 11);
   cairo_line_to(cr, lx + 1.6, ly + 3);
-  Rgba(cr, 0xFF1E1006);
+  SetColor(cr, 0xFF1E1006);
   cairo_fill(cr);
   if (open) Sparkle(cr, cw * 0.62, bodyTop - 12, 12, 0.95);
 }
@@ -565,16 +484,10 @@ void DrawKey(cairo_t* cr, int cw, int h, int f, int frames) {
   cairo_rectangle(cr, 16, 6, 4, 5);
   cairo_rectangle(cr, 23, 6, 4, 6);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  cairo_pattern_t* gold = cairo_pattern_create_linear(-20, -8, 20, 10);
-  Stop(gold, 0, 0xFFFFF2B8);
-  Stop(gold, 0.35, 0xFFF2C057);
-  Stop(gold, 0.7, 0xFFD89A2E);
-  Stop(gold, 1, 0xFF9A6414);
-  cairo_set_source(cr, gold);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(gold);
+  FillLinear(cr, -20, -8, 20, 10,
+             {{0, 0xFFFFF2B8}, {0.35, 0xFFF2C057}, {0.7, 0xFFD89A2E}, {1, 0xFF9A6414}}, KeepPath::Yes);
   cairo_set_line_width(cr, 1.3);
-  Rgba(cr, 0xFF5E3A0C, 0.95);
+  SetColor(cr, 0xFF5E3A0C, 0.95);
   cairo_stroke(cr);
   // Hole of the bow.
   cairo_arc(cr, -16, 0, 3.6, 0, 2 * M_PI);
@@ -583,13 +496,13 @@ void DrawKey(cairo_t* cr, int cw, int h, int f, int frames) {
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   cairo_arc(cr, -16, 0, 3.6, 0, 2 * M_PI);
   cairo_set_line_width(cr, 1.2);
-  Rgba(cr, 0xFF5E3A0C, 0.95);
+  SetColor(cr, 0xFF5E3A0C, 0.95);
   cairo_stroke(cr);
   // Shine along the shaft.
   cairo_move_to(cr, -6, -1.2);
   cairo_line_to(cr, 25, -1.2);
   cairo_set_line_width(cr, 1.2);
-  Rgba(cr, 0xFFFFFBE0, 0.8);
+  SetColor(cr, 0xFFFFFBE0, 0.8);
   cairo_stroke(cr);
   // A glint running from bow to bit.
   double t = static_cast<double>(f) / frames;
@@ -613,21 +526,9 @@ void DrawRayGlow(cairo_t* cr, int w, int h) {
     cairo_line_to(cr, std::cos(a - half) * len, std::sin(a - half) * len);
     cairo_line_to(cr, std::cos(a + half) * len, std::sin(a + half) * len);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, len);
-    Stop(p, 0, 0xFFFFF6D0, 0.75);
-    Stop(p, 1, 0xFFFFD870, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    FillRadial(cr, 0, 0, 0, 0, 0, len, {{0, 0xFFFFF6D0, 0.75}, {1, 0xFFFFD870, 0}});
   }
-  cairo_pattern_t* core = cairo_pattern_create_radial(0, 0, 0, 0, 0, r * 0.6);
-  Stop(core, 0, 0xFFFFFFFF, 0.95);
-  Stop(core, 0.3, 0xFFFFF0C0, 0.55);
-  Stop(core, 1, 0xFFFFD870, 0);
-  cairo_set_source(cr, core);
-  cairo_arc(cr, 0, 0, r * 0.6, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(core);
+  FillGlowDisc(cr, 0, 0, r * 0.6, {{0, 0xFFFFFFFF, 0.95}, {0.3, 0xFFFFF0C0, 0.55}, {1, 0xFFFFD870, 0}});
   cairo_restore(cr);
 }
 
@@ -636,62 +537,27 @@ void DrawRayGlow(cairo_t* cr, int w, int h) {
 void DrawHiddenPearl(cairo_t* cr, int w, int h) {
   double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) * 0.38;
   // Soft nacre halo.
-  cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, r * 0.85, cx, cy, r * 1.3);
-  Stop(halo, 0, 0xFFFFF2F8, 0.40);
-  Stop(halo, 1, 0xFFFFF2F8, 0);
-  cairo_set_source(cr, halo);
-  cairo_paint(cr);
-  cairo_pattern_destroy(halo);
+  PaintRadial(cr, cx, cy, r * 0.85, cx, cy, r * 1.3, {{0, 0xFFFFF2F8, 0.40}, {1, 0xFFFFF2F8, 0}});
   // Body: lit from above left, cream to rose to a cool lilac shade.
-  cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx + r * 0.1, cy + r * 0.1,
-                                                       r * 1.15);
-  Stop(body, 0, 0xFFFFFFFF);
-  Stop(body, 0.28, 0xFFFBF1EA);
-  Stop(body, 0.62, 0xFFEBD3D6);
-  Stop(body, 0.86, 0xFFB9A7C2);
-  Stop(body, 1, 0xFF8C7FA4);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_set_source(cr, body);
-  cairo_fill(cr);
-  cairo_pattern_destroy(body);
+  FillRadial(cr, cx - r * 0.35, cy - r * 0.4, r * 0.05, cx + r * 0.1, cy + r * 0.1, r * 1.15,
+             {{0, 0xFFFFFFFF}, {0.28, 0xFFFBF1EA}, {0.62, 0xFFEBD3D6}, {0.86, 0xFFB9A7C2}, {1, 0xFF8C7FA4}});
   cairo_save(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   cairo_clip(cr);
   // Iridescent sheen: rose and sea-green bands across the lower half.
-  cairo_pattern_t* sheen = cairo_pattern_create_linear(cx - r, cy - r * 0.2, cx + r, cy + r);
-  Stop(sheen, 0, 0xFFFFB8D8, 0.0);
-  Stop(sheen, 0.45, 0xFFFFB8D8, 0.28);
-  Stop(sheen, 0.7, 0xFF9EEAE0, 0.30);
-  Stop(sheen, 1, 0xFF9EEAE0, 0.0);
-  cairo_set_source(cr, sheen);
-  cairo_paint(cr);
-  cairo_pattern_destroy(sheen);
+  PaintLinear(cr, cx - r, cy - r * 0.2, cx + r, cy + r,
+              {{0, 0xFFFFB8D8, 0.0}, {0.45, 0xFFFFB8D8, 0.28}, {0.7, 0xFF9EEAE0, 0.30}, {1, 0xFF9EEAE0, 0.0}});
   // Light bounced up from below.
-  cairo_pattern_t* bounce = cairo_pattern_create_radial(cx + r * 0.25, cy + r * 0.75, 0, cx + r * 0.25, cy + r * 0.75,
-                                                         r * 0.6);
-  Stop(bounce, 0, 0xFFE8FFFF, 0.45);
-  Stop(bounce, 1, 0xFFE8FFFF, 0);
-  cairo_set_source(cr, bounce);
-  cairo_paint(cr);
-  cairo_pattern_destroy(bounce);
+  PaintRadial(cr, cx + r * 0.25, cy + r * 0.75, 0, cx + r * 0.25, cy + r * 0.75, r * 0.6,
+              {{0, 0xFFE8FFFF, 0.45}, {1, 0xFFE8FFFF, 0}});
   cairo_restore(cr);
   // Crisp window highlight.
-  cairo_save(cr);
-  cairo_translate(cr, cx - r * 0.36, cy - r * 0.42);
-  cairo_rotate(cr, -0.7);
-  cairo_scale(cr, r * 0.30, r * 0.17);
-  cairo_pattern_t* hi = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  Stop(hi, 0, 0xFFFFFFFF, 1.0);
-  Stop(hi, 0.6, 0xFFFFFFFF, 0.7);
-  Stop(hi, 1, 0xFFFFFFFF, 0);
-  cairo_set_source(cr, hi);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(hi);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, cx - r * 0.36, cy - r * 0.42, r * 0.30, r * 0.17, -0.7,
+                  {{0, 0xFFFFFFFF, 1.0}, {0.6, 0xFFFFFFFF, 0.7}, {1, 0xFFFFFFFF, 0}});
   cairo_arc(cr, cx, cy, r - 0.5, 0, 2 * M_PI);
   cairo_set_line_width(cr, 1.0);
-  Rgba(cr, 0xFF6E5F88, 0.45);
+  SetColor(cr, 0xFF6E5F88, 0.45);
   cairo_stroke(cr);
   Sparkle(cr, cx - r * 0.2, cy - r * 0.62, r * 0.5, 0.85);
 }

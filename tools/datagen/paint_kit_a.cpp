@@ -11,11 +11,6 @@ namespace datagen {
 
 namespace {
 
-void Stop(cairo_pattern_t* p, double at, unsigned argb, double alpha = 1.0) {
-  cairo_pattern_add_color_stop_rgba(p, at, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
-                                    (argb & 0xFF) / 255.0, ((argb >> 24) & 0xFF) / 255.0 * alpha);
-}
-
 TextStyle Caption(double size, unsigned top, unsigned bottom, unsigned outline, double outlineWidth) {
   TextStyle ts;
   ts.size = size;
@@ -54,9 +49,9 @@ void DrawSpeechBubble(cairo_t* cr, int w, int h, double tx, double ty) {
   // Milky sea glass, deep enough that the white lettering with its ink edge
   // reads on it; lit from above.
   cairo_pattern_t* body = cairo_pattern_create_linear(0, y, 0, y + bh);
-  Stop(body, 0, 0xFF9ED8E6);
-  Stop(body, 0.55, 0xFF72BFD3);
-  Stop(body, 1, 0xFF4C9DBB);
+  AddStop(body, 0, 0xFF9ED8E6);
+  AddStop(body, 0.55, 0xFF72BFD3);
+  AddStop(body, 1, 0xFF4C9DBB);
   BubblePath(cr, x, y, bw, bh, r, tx, ty);
   cairo_set_source(cr, body);
   cairo_fill(cr);
@@ -75,12 +70,7 @@ void DrawSpeechBubble(cairo_t* cr, int w, int h, double tx, double ty) {
   cairo_stroke(cr);
   // The sheen of light on the bubble's far shoulder, clear of the text.
   RoundedRect(cr, x + bw * 0.55, y + 5, bw * 0.4 - 20, 16, 8);
-  cairo_pattern_t* sheen = cairo_pattern_create_linear(0, y + 5, 0, y + 21);
-  Stop(sheen, 0, 0xFFFFFFFF, 0.75);
-  Stop(sheen, 1, 0xFFFFFFFF, 0.0);
-  cairo_set_source(cr, sheen);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sheen);
+  FillLinear(cr, 0, y + 5, 0, y + 21, {{0, 0xFFFFFFFF, 0.75}, {1, 0xFFFFFFFF, 0.0}});
   cairo_restore(cr);
   BubblePath(cr, x, y, bw, bh, r, tx, ty);
   cairo_set_line_width(cr, 3.5);
@@ -105,16 +95,16 @@ void DrawCup(cairo_t* cr, double ox, double w, double h, const Metal& m, int sta
   // Glow behind the cup.
   const double glowR = std::min(w * 0.48, h * 0.42);
   cairo_pattern_t* glow = cairo_pattern_create_radial(cx, h * 0.44, 4, cx, h * 0.44, glowR);
-  Stop(glow, 0, m.glow, 0.55);
-  Stop(glow, 1, m.glow, 0.0);
+  AddStop(glow, 0, m.glow, 0.55);
+  AddStop(glow, 1, m.glow, 0.0);
   cairo_set_source(cr, glow);
   cairo_paint(cr);
   cairo_pattern_destroy(glow);
   cairo_pattern_t* metal = cairo_pattern_create_linear(cx - w * 0.3, 0, cx + w * 0.3, 0);
-  Stop(metal, 0, m.dark);
-  Stop(metal, 0.3, m.light);
-  Stop(metal, 0.55, m.mid);
-  Stop(metal, 1, m.dark);
+  AddStop(metal, 0, m.dark);
+  AddStop(metal, 0.3, m.light);
+  AddStop(metal, 0.55, m.mid);
+  AddStop(metal, 1, m.dark);
   const double top = h * 0.1, bowlW = w * 0.27, bowlBottom = h * 0.6;
   // Handles.
   cairo_set_line_width(cr, 7);
@@ -193,21 +183,10 @@ void Star(cairo_t* cr, double cx, double cy, double r, double inner, int points)
 }
 
 void DrawSpark(cairo_t* cr, double cx, double cy, double r, unsigned tint) {
-  cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  Stop(glow, 0, 0xFFFFFFFF, 1.0);
-  Stop(glow, 0.25, tint, 0.7);
-  Stop(glow, 1, tint, 0.0);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_set_source(cr, glow);
-  cairo_fill(cr);
-  cairo_pattern_destroy(glow);
+  FillRadial(cr, cx, cy, 0, cx, cy, r, {{0, 0xFFFFFFFF, 1.0}, {0.25, tint, 0.7}, {1, tint, 0.0}});
   Star(cr, cx, cy, r * 0.95, r * 0.14, 4);
-  cairo_pattern_t* ray = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  Stop(ray, 0, 0xFFFFFFFF, 1.0);
-  Stop(ray, 1, tint, 0.0);
-  cairo_set_source(cr, ray);
-  cairo_fill(cr);
-  cairo_pattern_destroy(ray);
+  FillRadial(cr, cx, cy, 0, cx, cy, r, {{0, 0xFFFFFFFF, 1.0}, {1, tint, 0.0}});
 }
 
 // A tidy little board of pieces for the help pages: colour index per cell,
@@ -226,12 +205,7 @@ void Piece(cairo_t* cr, double cx, double cy, double r, int color) {
 
 void Board(cairo_t* cr, double x, double y, int cols, int rows, double cell) {
   RoundedRect(cr, x - 6, y - 6, cols * cell + 12, rows * cell + 12, 12);
-  cairo_pattern_t* well = cairo_pattern_create_linear(0, y, 0, y + rows * cell);
-  Stop(well, 0, 0xFF0E6680, 0.9);
-  Stop(well, 1, 0xFF061F3E, 0.95);
-  cairo_set_source(cr, well);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(well);
+  FillLinear(cr, 0, y, 0, y + rows * cell, {{0, 0xFF0E6680, 0.9}, {1, 0xFF061F3E, 0.95}}, KeepPath::Yes);
   SetColor(cr, palette::kGold, 0.8);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
@@ -292,13 +266,8 @@ void Hand(cairo_t* cr, double x, double y) {
 
 void IceBlock(cairo_t* cr, double x, double y, double s) {
   RoundedRect(cr, x + 2, y + 2, s - 4, s - 4, 6);
-  cairo_pattern_t* ice = cairo_pattern_create_linear(x, y, x + s, y + s);
-  Stop(ice, 0, 0xFFFFFFFF, 0.75);
-  Stop(ice, 0.5, 0xFFBFEFFF, 0.45);
-  Stop(ice, 1, 0xFF7FD0F0, 0.6);
-  cairo_set_source(cr, ice);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(ice);
+  FillLinear(cr, x, y, x + s, y + s,
+             {{0, 0xFFFFFFFF, 0.75}, {0.5, 0xFFBFEFFF, 0.45}, {1, 0xFF7FD0F0, 0.6}}, KeepPath::Yes);
   SetColor(cr, 0xFFFFFFFF, 0.9);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
@@ -311,12 +280,8 @@ void IceBlock(cairo_t* cr, double x, double y, double s) {
 
 void StoneBlock(cairo_t* cr, double x, double y, double s) {
   RoundedRect(cr, x + 2, y + 2, s - 4, s - 4, 9);
-  cairo_pattern_t* st = cairo_pattern_create_radial(x + s * 0.35, y + s * 0.3, 2, x + s / 2, y + s / 2, s * 0.7);
-  Stop(st, 0, 0xFFB8B2A6);
-  Stop(st, 1, 0xFF5E5A55);
-  cairo_set_source(cr, st);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(st);
+  FillRadial(cr, x + s * 0.35, y + s * 0.3, 2, x + s / 2, y + s / 2, s * 0.7,
+             {{0, 0xFFB8B2A6}, {1, 0xFF5E5A55}}, KeepPath::Yes);
   SetColor(cr, 0xFF34312E);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
@@ -352,13 +317,8 @@ void ChainLinks(cairo_t* cr, double x, double y, double s) {
 void Clock(cairo_t* cr, double cx, double cy, double r) {
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   SoftShadow(cr, 600, 600, 0, 3, 3, 0.5);
-  cairo_pattern_t* face = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 2, cx, cy, r);
-  Stop(face, 0, 0xFFFFFFFF);
-  Stop(face, 1, 0xFFD9EEF2);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_set_source(cr, face);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(face);
+  FillRadial(cr, cx - r * 0.3, cy - r * 0.3, 2, cx, cy, r, {{0, 0xFFFFFFFF}, {1, 0xFFD9EEF2}}, KeepPath::Yes);
   SetColor(cr, palette::kGold);
   cairo_set_line_width(cr, 5);
   cairo_stroke(cr);
@@ -394,12 +354,7 @@ void TimeBar(cairo_t* cr, double x, double y, double w, double h, double fill) {
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
   RoundedRect(cr, x + 3, y + 3, (w - 6) * fill, h - 6, (h - 6) / 2);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-  Stop(g, 0, 0xFF9BF0B0);
-  Stop(g, 1, 0xFF1F8F4F);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, y, 0, y + h, {{0, 0xFF9BF0B0}, {1, 0xFF1F8F4F}});
 }
 
 void SpecialPiece(cairo_t* cr, double cx, double cy, double r) {
@@ -413,13 +368,7 @@ void SpecialPiece(cairo_t* cr, double cx, double cy, double r) {
 void DrawHelpPage(cairo_t* cr, int w, int h, int page) {
   // The page card: pale sea glass with light from above.
   RoundedRect(cr, 4, 4, w - 8, h - 8, 18);
-  cairo_pattern_t* card = cairo_pattern_create_linear(0, 0, 0, h);
-  Stop(card, 0, 0xFF3FB3C6, 0.95);
-  Stop(card, 0.5, 0xFF137390, 0.95);
-  Stop(card, 1, 0xFF0A3F60, 0.97);
-  cairo_set_source(cr, card);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(card);
+  FillLinear(cr, 0, 0, 0, h, {{0, 0xFF3FB3C6, 0.95}, {0.5, 0xFF137390, 0.95}, {1, 0xFF0A3F60, 0.97}}, KeepPath::Yes);
   SetColor(cr, 0xFFFFFFFF, 0.35);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
@@ -434,12 +383,7 @@ void DrawHelpPage(cairo_t* cr, int w, int h, int page) {
     cairo_line_to(cr, x0 + 60, h);
     cairo_line_to(cr, x0 + 10, h);
     cairo_close_path(cr);
-    cairo_pattern_t* ray = cairo_pattern_create_linear(0, 0, 0, h);
-    Stop(ray, 0, 0xFFFFFFFF, 0.12);
-    Stop(ray, 1, 0xFFFFFFFF, 0.0);
-    cairo_set_source(cr, ray);
-    cairo_fill(cr);
-    cairo_pattern_destroy(ray);
+    FillLinear(cr, 0, 0, 0, h, {{0, 0xFFFFFFFF, 0.12}, {1, 0xFFFFFFFF, 0.0}});
   }
   cairo_restore(cr);
 
@@ -540,14 +484,9 @@ void DrawBannerText(cairo_t* cr, int w, int h, const std::string& text, const st
   if (style == "plaque") {
     RoundedRect(cr, 8, 10, w - 16, h - 22, (h - 22) / 2.0);
     SoftShadow(cr, w, h, 0, 4, 5, 0.5);
-    cairo_pattern_t* glass = cairo_pattern_create_linear(0, 10, 0, h - 12);
-    Stop(glass, 0, 0xFF59C9D9, 0.92);
-    Stop(glass, 0.55, 0xFF0E6680, 0.92);
-    Stop(glass, 1, 0xFF061F3E, 0.95);
     RoundedRect(cr, 8, 10, w - 16, h - 22, (h - 22) / 2.0);
-    cairo_set_source(cr, glass);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(glass);
+    FillLinear(cr, 0, 10, 0, h - 12,
+               {{0, 0xFF59C9D9, 0.92}, {0.55, 0xFF0E6680, 0.92}, {1, 0xFF061F3E, 0.95}}, KeepPath::Yes);
     SetColor(cr, palette::kGold);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
@@ -562,12 +501,8 @@ void DrawBannerText(cairo_t* cr, int w, int h, const std::string& text, const st
   // Big glossy gold letters with a warm glow behind.
   // The glow fades out before the picture's edge: the banner draws the
   // picture enlarged and added several times.
-  cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2.0, h / 2.0, 4, w / 2.0, h / 2.0, std::min(w, h) * 0.5);
-  Stop(glow, 0, 0xFFFFE38A, 0.45);
-  Stop(glow, 1, 0xFFFFE38A, 0.0);
-  cairo_set_source(cr, glow);
-  cairo_paint(cr);
-  cairo_pattern_destroy(glow);
+  PaintRadial(cr, w / 2.0, h / 2.0, 4, w / 2.0, h / 2.0, std::min(w, h) * 0.5,
+              {{0, 0xFFFFE38A, 0.45}, {1, 0xFFFFE38A, 0.0}});
   TextStyle ts = Caption(h * 0.72, 0xFFFFFBE0, 0xFFF2A23A, 0xFF3A1F05, 5);
   ts.shadowAlpha = 0.55;
   ts.shadowBlur = 4;

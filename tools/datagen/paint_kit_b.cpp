@@ -9,11 +9,6 @@ namespace datagen {
 
 namespace {
 
-void Stop(cairo_pattern_t* p, double at, unsigned argb, double alpha = 1.0) {
-  cairo_pattern_add_color_stop_rgba(p, at, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
-                                    (argb & 0xFF) / 255.0, ((argb >> 24) & 0xFF) / 255.0 * alpha);
-}
-
 constexpr unsigned kWoodLight = 0xFFC89463;
 constexpr unsigned kWood = 0xFF9A6538;
 constexpr unsigned kWoodDark = 0xFF5A3519;
@@ -41,13 +36,7 @@ void StripPath(cairo_t* cr, int w, bool game) {
 }
 
 void WoodFill(cairo_t* cr, int w, int h, unsigned seed) {
-  cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, h);
-  Stop(body, 0, kWoodLight);
-  Stop(body, 0.45, kWood);
-  Stop(body, 1, kWoodDark);
-  cairo_set_source(cr, body);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(body);
+  FillLinear(cr, 0, 0, 0, h, {{0, kWoodLight}, {0.45, kWood}, {1, kWoodDark}}, KeepPath::Yes);
   // Grain: long soft streaks, clipped to the strip.
   cairo_save(cr);
   cairo_clip_preserve(cr);
@@ -61,12 +50,7 @@ void WoodFill(cairo_t* cr, int w, int h, unsigned seed) {
     cairo_stroke(cr);
   }
   // Light from above along the top edge.
-  cairo_pattern_t* sheen = cairo_pattern_create_linear(0, 0, 0, 14);
-  Stop(sheen, 0, 0xFFFFF4D8, 0.55);
-  Stop(sheen, 1, 0xFFFFF4D8, 0.0);
-  cairo_set_source(cr, sheen);
-  cairo_paint(cr);
-  cairo_pattern_destroy(sheen);
+  PaintLinear(cr, 0, 0, 0, 14, {{0, 0xFFFFF4D8, 0.55}, {1, 0xFFFFF4D8, 0.0}});
   cairo_restore(cr);
 }
 
@@ -89,31 +73,16 @@ void Window(cairo_t* cr, double x, double y, double w, double h, double r) {
 
 void Socket(cairo_t* cr, double cx, double cy, double r) {
   cairo_arc(cr, cx, cy, r + 5, 0, 2 * M_PI);
-  cairo_pattern_t* ring = cairo_pattern_create_radial(cx, cy - 4, r * 0.6, cx, cy, r + 5);
-  Stop(ring, 0, kCoralPink);
-  Stop(ring, 0.8, palette::kCoral);
-  Stop(ring, 1, Darken(palette::kCoral, 0.45));
-  cairo_set_source(cr, ring);
-  cairo_fill(cr);
-  cairo_pattern_destroy(ring);
+  FillRadial(cr, cx, cy - 4, r * 0.6, cx, cy, r + 5,
+             {{0, kCoralPink}, {0.8, palette::kCoral}, {1, Darken(palette::kCoral, 0.45)}});
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_pattern_t* hole = cairo_pattern_create_radial(cx, cy + 6, 2, cx, cy, r);
-  Stop(hole, 0, palette::kMidTeal);
-  Stop(hole, 1, palette::kAbyss);
-  cairo_set_source(cr, hole);
-  cairo_fill(cr);
-  cairo_pattern_destroy(hole);
+  FillRadial(cr, cx, cy + 6, 2, cx, cy, r, {{0, palette::kMidTeal}, {1, palette::kAbyss}});
   // Coral knobs round the socket.
   for (int i = 0; i < 9; ++i) {
     double a = M_PI * (0.1 + 0.8 * i / 8.0);
     double px = cx + std::cos(a) * (r + 6), py = cy + std::sin(a) * (r + 6);
     cairo_arc(cr, px, py, 3.2, 0, 2 * M_PI);
-    cairo_pattern_t* k = cairo_pattern_create_radial(px - 1, py - 1, 0.5, px, py, 3.2);
-    Stop(k, 0, 0xFFFFD0C4);
-    Stop(k, 1, Darken(palette::kCoral, 0.2));
-    cairo_set_source(cr, k);
-    cairo_fill(cr);
-    cairo_pattern_destroy(k);
+    FillRadial(cr, px - 1, py - 1, 0.5, px, py, 3.2, {{0, 0xFFFFD0C4}, {1, Darken(palette::kCoral, 0.2)}});
   }
 }
 
@@ -184,12 +153,12 @@ void DrawSlot(cairo_t* cr, int w, int h, const std::string& text, bool hover, bo
   cairo_rectangle(cr, 0, 0, w, h);
   cairo_pattern_t* glass = cairo_pattern_create_linear(0, 0, 0, h);
   if (clear) {
-    Stop(glass, 0, palette::kAbyss, 0.9);
-    Stop(glass, 1, palette::kDeepBlue, 0.9);
+    AddStop(glass, 0, palette::kAbyss, 0.9);
+    AddStop(glass, 1, palette::kDeepBlue, 0.9);
   } else {
-    Stop(glass, 0, hover ? 0xFF3FC2D6 : palette::kSurfaceTeal);
-    Stop(glass, 0.55, hover ? 0xFF1A8AA8 : palette::kMidTeal);
-    Stop(glass, 1, palette::kDeepBlue);
+    AddStop(glass, 0, hover ? 0xFF3FC2D6 : palette::kSurfaceTeal);
+    AddStop(glass, 0.55, hover ? 0xFF1A8AA8 : palette::kMidTeal);
+    AddStop(glass, 1, palette::kDeepBlue);
   }
   cairo_set_source(cr, glass);
   cairo_fill(cr);
@@ -225,13 +194,7 @@ void DrawHangButton(cairo_t* cr, int w, int h, const std::string& symbol, bool h
   SoftShadow(cr, w, h, 0, 2, 2, 0.6);
   cairo_new_path(cr);
   cairo_append_path(cr, shape);
-  cairo_pattern_t* body = cairo_pattern_create_linear(0, pad, 0, h - pad);
-  Stop(body, 0, Lighten(base, 0.4));
-  Stop(body, 0.5, base);
-  Stop(body, 1, Darken(base, 0.35));
-  cairo_set_source(cr, body);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(body);
+  FillLinear(cr, 0, pad, 0, h - pad, {{0, Lighten(base, 0.4)}, {0.5, base}, {1, Darken(base, 0.35)}}, KeepPath::Yes);
   SetColor(cr, hover ? Lighten(palette::kGold, 0.3) : palette::kGold);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
@@ -259,13 +222,7 @@ void DrawHangButton(cairo_t* cr, int w, int h, const std::string& symbol, bool h
 // Near-white water, tinted by the game: wave crest on top, bubbles inside.
 void DrawTimeWater(cairo_t* cr, int w, int h) {
   cairo_rectangle(cr, 0, 0, w, h);
-  cairo_pattern_t* water = cairo_pattern_create_linear(0, 0, 0, h);
-  Stop(water, 0, 0xFFFFFFFF);
-  Stop(water, 0.25, 0xFFE4E4E4);
-  Stop(water, 1, 0xFF9A9A9A);
-  cairo_set_source(cr, water);
-  cairo_fill(cr);
-  cairo_pattern_destroy(water);
+  FillLinear(cr, 0, 0, 0, h, {{0, 0xFFFFFFFF}, {0.25, 0xFFE4E4E4}, {1, 0xFF9A9A9A}});
   Rng rng(77);
   for (int i = 0; i < 14; ++i) DrawBubble(cr, rng.Range(6, w - 6), rng.Range(8, h - 4), rng.Range(1.5, 4.5), 0.9);
   for (double x = 0; x < w; x += 16) {
@@ -280,19 +237,9 @@ void DrawTimeWater(cairo_t* cr, int w, int h) {
 // The glass over the time window: curved highlight and edge shading.
 void DrawTimeGlass(cairo_t* cr, int w, int h) {
   RoundedRect(cr, 2, 2, w - 4, h - 4, 16);
-  cairo_pattern_t* edge = cairo_pattern_create_radial(w / 2.0, h / 2.0, h * 0.3, w / 2.0, h / 2.0, w * 0.6);
-  Stop(edge, 0, 0xFF000000, 0.0);
-  Stop(edge, 1, 0xFF021430, 0.35);
-  cairo_set_source(cr, edge);
-  cairo_fill(cr);
-  cairo_pattern_destroy(edge);
+  FillRadial(cr, w / 2.0, h / 2.0, h * 0.3, w / 2.0, h / 2.0, w * 0.6, {{0, 0xFF000000, 0.0}, {1, 0xFF021430, 0.35}});
   RoundedRect(cr, 10, 5, w - 20, h * 0.3, 10);
-  cairo_pattern_t* gloss = cairo_pattern_create_linear(0, 5, 0, 5 + h * 0.3);
-  Stop(gloss, 0, 0xFFFFFFFF, 0.55);
-  Stop(gloss, 1, 0xFFFFFFFF, 0.0);
-  cairo_set_source(cr, gloss);
-  cairo_fill(cr);
-  cairo_pattern_destroy(gloss);
+  FillLinear(cr, 0, 5, 0, 5 + h * 0.3, {{0, 0xFFFFFFFF, 0.55}, {1, 0xFFFFFFFF, 0.0}});
 }
 
 void DrawLabel(cairo_t* cr, int w, int h, const std::string& text, double size) {
@@ -310,13 +257,8 @@ void DrawPlaque(cairo_t* cr, int w, int h, const std::string& text) {
   RoundedRect(cr, 4, 3, w - 8, h - 6, (h - 6) / 2.0);
   SoftShadow(cr, w, h, 0, 2, 2, 0.5);
   RoundedRect(cr, 4, 3, w - 8, h - 6, (h - 6) / 2.0);
-  cairo_pattern_t* body = cairo_pattern_create_linear(0, 3, 0, h - 3);
-  Stop(body, 0, kCoralPink);
-  Stop(body, 0.5, palette::kCoral);
-  Stop(body, 1, Darken(palette::kCoral, 0.35));
-  cairo_set_source(cr, body);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(body);
+  FillLinear(cr, 0, 3, 0, h - 3,
+             {{0, kCoralPink}, {0.5, palette::kCoral}, {1, Darken(palette::kCoral, 0.35)}}, KeepPath::Yes);
   SetColor(cr, palette::kGold);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);

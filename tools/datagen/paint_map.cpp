@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
-#include "tools/datagen/file_util.h"
-#include "tools/datagen/image_recipes.h"
+#include "tools/datagen/image_files.h"
 #include "tools/datagen/paint.h"
 
 namespace datagen {
@@ -20,27 +18,14 @@ constexpr int kCell = 64;
 // (32, 39), a little below it, where it rests.
 constexpr double kPearlX = 32.0, kPearlY = 31.0, kPearlR = 24.0;
 
-void Stop(cairo_pattern_t* p, double at, unsigned argb, double alpha = 1.0) {
-  cairo_pattern_add_color_stop_rgba(p, at, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
-                                    (argb & 0xFF) / 255.0, ((argb >> 24) & 0xFF) / 255.0 * alpha);
-}
-
-bool Finish(cairo_surface_t* surface, const std::string& outRoot, const std::string& file,
-            std::vector<std::string>* written, std::string* error) {
-  const bool ok = WritePng(JoinPath(outRoot, file), surface, error);
-  cairo_surface_destroy(surface);
-  if (ok) written->push_back(file);
-  return ok;
-}
-
 // The soft shadow the pearl casts on the sand below it.
 void DrawContactShadow(cairo_t* cr, double cx, double cy) {
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
   cairo_scale(cr, 1.0, 0.3);
   cairo_pattern_t* shade = cairo_pattern_create_radial(0, 0, 2, 0, 0, 24);
-  Stop(shade, 0, 0xFF021A2C, 0.6);
-  Stop(shade, 1, 0xFF021A2C, 0.0);
+  AddStop(shade, 0, 0xFF021A2C, 0.6);
+  AddStop(shade, 1, 0xFF021A2C, 0.0);
   cairo_set_source(cr, shade);
   cairo_arc(cr, 0, 0, 24, 0, 2 * M_PI);
   cairo_fill(cr);
@@ -58,19 +43,13 @@ void DrawCup(cairo_t* cr, double cx, double cy, int cup) {
   // Soft shadow on the sand.
   cairo_save(cr);
   cairo_scale(cr, 1.0, 0.35);
-  cairo_pattern_t* sh = cairo_pattern_create_radial(1, 34, 0, 1, 34, 11);
-  Stop(sh, 0, 0xFF000000, 0.45);
-  Stop(sh, 1, 0xFF000000, 0.0);
-  cairo_set_source(cr, sh);
-  cairo_arc(cr, 1, 34, 11, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sh);
+  FillGlowDisc(cr, 1, 34, 11, {{0, 0xFF000000, 0.45}, {1, 0xFF000000, 0.0}});
   cairo_restore(cr);
   cairo_pattern_t* metal = cairo_pattern_create_linear(-8, 0, 8, 0);
-  Stop(metal, 0, d);
-  Stop(metal, 0.35, Lighten(c, 0.55));
-  Stop(metal, 0.6, c);
-  Stop(metal, 1, d);
+  AddStop(metal, 0, d);
+  AddStop(metal, 0.35, Lighten(c, 0.55));
+  AddStop(metal, 0.6, c);
+  AddStop(metal, 1, d);
   // Bowl, stem and foot.
   cairo_move_to(cr, -8, -9);
   cairo_line_to(cr, 8, -9);
@@ -119,12 +98,7 @@ bool PaintPearls(const RecipeLine& r, const std::string& outRoot, std::vector<st
     cairo_rectangle(cr, ox, 0, kCell, kCell);
     cairo_clip(cr);
     // A faint glow in the water round it, so it reads on any background.
-    cairo_pattern_t* glow = cairo_pattern_create_radial(ox + kPearlX, kPearlY, 4, ox + kPearlX, kPearlY, 31);
-    Stop(glow, 0, 0xFFE8FBFF, 0.45);
-    Stop(glow, 1, 0xFFE8FBFF, 0.0);
-    cairo_set_source(cr, glow);
-    cairo_paint(cr);
-    cairo_pattern_destroy(glow);
+    PaintRadial(cr, ox + kPearlX, kPearlY, 4, ox + kPearlX, kPearlY, 31, {{0, 0xFFE8FBFF, 0.45}, {1, 0xFFE8FBFF, 0.0}});
     DrawContactShadow(cr, ox + 32, kPearlY + kPearlR - 1);
     DrawPearl(cr, ox + kPearlX, kPearlY, kPearlR);
     if (f > 0) {
@@ -137,7 +111,7 @@ bool PaintPearls(const RecipeLine& r, const std::string& outRoot, std::vector<st
     cairo_restore(cr);
   }
   cairo_destroy(cr);
-  return Finish(surface, outRoot, r.args[0], written, error);
+  return SavePng(surface, outRoot, r.args[0], written, error);
 }
 
 // Twelve frames of a ring of light about the pearl with sparkles turning on it.
@@ -153,10 +127,10 @@ bool PaintRings(const RecipeLine& r, const std::string& outRoot, std::vector<std
     cairo_clip(cr);
     const double pulse = 0.5 + 0.5 * std::cos(2 * M_PI * f / kFrames);
     cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, kPearlR - 4, cx, cy, kPearlR + 8);
-    Stop(halo, 0, 0xFFFFF6C8, 0.0);
-    Stop(halo, 0.3, 0xFFFFF2B0, 0.75 + 0.2 * pulse);
-    Stop(halo, 0.55, 0xFFFFD76A, 0.5);
-    Stop(halo, 1, 0xFFFFC040, 0.0);
+    AddStop(halo, 0, 0xFFFFF6C8, 0.0);
+    AddStop(halo, 0.3, 0xFFFFF2B0, 0.75 + 0.2 * pulse);
+    AddStop(halo, 0.55, 0xFFFFD76A, 0.5);
+    AddStop(halo, 1, 0xFFFFC040, 0.0);
     cairo_set_source(cr, halo);
     cairo_arc(cr, cx, cy, kPearlR + 8, 0, 2 * M_PI);
     cairo_fill(cr);
@@ -165,13 +139,7 @@ bool PaintRings(const RecipeLine& r, const std::string& outRoot, std::vector<std
       const double a = 2 * M_PI * (s / 4.0 + static_cast<double>(f) / kFrames / 4.0);
       const double sx = cx + std::cos(a) * (kPearlR + 1), sy = cy + std::sin(a) * (kPearlR + 1);
       const double len = s % 2 ? 4.0 : 6.0;
-      cairo_pattern_t* spark = cairo_pattern_create_radial(sx, sy, 0, sx, sy, len);
-      Stop(spark, 0, 0xFFFFFFFF, 1.0);
-      Stop(spark, 1, 0xFFFFFFFF, 0.0);
-      cairo_set_source(cr, spark);
-      cairo_arc(cr, sx, sy, len, 0, 2 * M_PI);
-      cairo_fill(cr);
-      cairo_pattern_destroy(spark);
+      FillGlowDisc(cr, sx, sy, len, {{0, 0xFFFFFFFF, 1.0}, {1, 0xFFFFFFFF, 0.0}});
       SetColor(cr, 0xFFFFFFFF, 0.9);
       cairo_set_line_width(cr, 1.0);
       cairo_move_to(cr, sx - len, sy);
@@ -183,7 +151,7 @@ bool PaintRings(const RecipeLine& r, const std::string& outRoot, std::vector<std
     cairo_restore(cr);
   }
   cairo_destroy(cr);
-  return Finish(surface, outRoot, r.args[0], written, error);
+  return SavePng(surface, outRoot, r.args[0], written, error);
 }
 
 // One octopus frame about its hot spot (the middle of its lowest curl):
@@ -194,13 +162,7 @@ void DrawOctopus(cairo_t* cr, double hx, double hy, double phase) {
   cairo_save(cr);
   cairo_translate(cr, hx, hy);
   cairo_scale(cr, 1.0, 0.22);
-  cairo_pattern_t* sh = cairo_pattern_create_radial(0, 0, 0, 0, 0, 62);
-  Stop(sh, 0, 0xFF011626, 0.5);
-  Stop(sh, 1, 0xFF011626, 0.0);
-  cairo_set_source(cr, sh);
-  cairo_arc(cr, 0, 0, 62, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sh);
+  FillGlowDisc(cr, 0, 0, 62, {{0, 0xFF011626, 0.5}, {1, 0xFF011626, 0.0}});
   cairo_restore(cr);
   const double bodyY = hy - 78;
   // Arms: from under the mantle out to curled tips.
@@ -216,12 +178,7 @@ void DrawOctopus(cairo_t* cr, double hx, double hy, double phase) {
     cairo_curve_to(cr, tipX + side * 5, tipY - 4, tipX - side * 2, tipY - 4, tipX - side * 4, tipY - 7);
     cairo_curve_to(cr, tipX - side * 16, tipY - 9, rootX + side * (12 + wave), rootY + 14, rootX + side * 6, rootY);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, rootY, 0, tipY + 4);
-    Stop(g, 0, skin);
-    Stop(g, 1, Darken(skin, 0.25));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, rootY, 0, tipY + 4, {{0, skin}, {1, Darken(skin, 0.25)}}, KeepPath::Yes);
     SetColor(cr, skinDark, 0.7);
     cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
@@ -244,13 +201,7 @@ void DrawOctopus(cairo_t* cr, double hx, double hy, double phase) {
   cairo_curve_to(cr, 26, -46, 44, -8, 34, 22);
   cairo_curve_to(cr, 20, 32, -20, 32, -34, 22);
   cairo_close_path(cr);
-  cairo_pattern_t* body = cairo_pattern_create_radial(-10, -30, 4, 0, -6, 52);
-  Stop(body, 0, skinLight);
-  Stop(body, 0.45, skin);
-  Stop(body, 1, skinDark);
-  cairo_set_source(cr, body);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(body);
+  FillRadial(cr, -10, -30, 4, 0, -6, 52, {{0, skinLight}, {0.45, skin}, {1, skinDark}}, KeepPath::Yes);
   SetColor(cr, skinDark, 0.8);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
@@ -262,13 +213,7 @@ void DrawOctopus(cairo_t* cr, double hx, double hy, double phase) {
     cairo_fill(cr);
   }
   // Gloss from the light above.
-  cairo_pattern_t* gloss = cairo_pattern_create_radial(-12, -34, 0, -12, -34, 16);
-  Stop(gloss, 0, 0xFFFFFFFF, 0.7);
-  Stop(gloss, 1, 0xFFFFFFFF, 0.0);
-  cairo_set_source(cr, gloss);
-  cairo_arc(cr, -12, -34, 16, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(gloss);
+  FillGlowDisc(cr, -12, -34, 16, {{0, 0xFFFFFFFF, 0.7}, {1, 0xFFFFFFFF, 0.0}});
   // Eyes that blink once in the loop.
   const bool blink = std::fmod(phase, 2 * M_PI) > 5.6;
   for (int side : {-1, 1}) {
@@ -330,27 +275,8 @@ bool PaintOctopus(const RecipeLine& r, const std::string& outRoot, std::vector<s
     cairo_restore(cr);
   }
   cairo_destroy(cr);
-  const std::string& prefix = r.args[1];
-  std::string pagePath = "image/" + prefix + "0.png";
-  for (char& c : pagePath)
-    if (c == '\\') c = '/';
-  if (!Finish(surface, outRoot, pagePath, written, error)) return false;
-  char line[160];
-  std::snprintf(line, sizeof line, "ANIMATION {\n  TEXTURE = \"%s\"\n  HOTSPOT = %d, %d\n", prefix.c_str(), hx, hy);
-  std::string text = line;
-  std::snprintf(line, sizeof line, "  FRAMES = %d  FPS = %g  MODE = LOOP\n", frames, r.Num("fps", 10));
-  text += line;
-  for (int f = 0; f < frames; ++f) {
-    std::snprintf(line, sizeof line, "  RECT = 0, 0, 0, %d, %d, %d, %d\n", (f % columns) * w, (f / columns) * h, w, h);
-    text += line;
-  }
-  text += "}\n";
-  if (!WriteWholeFile(JoinPath(outRoot, r.args[0]), text.data(), text.size())) {
-    *error = "cannot write " + r.args[0];
-    return false;
-  }
-  written->push_back(r.args[0]);
-  return true;
+  return SaveAnimationSheet(surface, {r.args[0], r.args[1], frames, columns, w, h, hx, hy, r.Num("fps", 10)}, outRoot,
+                            written, error);
 }
 
 }  // namespace

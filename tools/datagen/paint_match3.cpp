@@ -15,16 +15,6 @@ namespace {
 constexpr double kCell = 64.0;
 constexpr double kTau = 2.0 * M_PI;
 
-double Ch(unsigned argb, int shift) { return ((argb >> shift) & 0xFF) / 255.0; }
-
-void Rgba(cairo_t* cr, unsigned argb, double a = 1.0) {
-  cairo_set_source_rgba(cr, Ch(argb, 16), Ch(argb, 8), Ch(argb, 0), Ch(argb, 24) * a);
-}
-
-void Stop(cairo_pattern_t* p, double at, unsigned argb, double a = 1.0) {
-  cairo_pattern_add_color_stop_rgba(p, at, Ch(argb, 16), Ch(argb, 8), Ch(argb, 0), Ch(argb, 24) * a);
-}
-
 // A small repeatable generator, so every build draws the same pixels.
 struct Rng {
   uint32_t s;
@@ -51,14 +41,9 @@ void AtCell(cairo_t* cr, int col, int row) {
 // Fills the current path as a lit, glossy body: light from above left, a
 // darker rim and a thin outline.
 void GlossFill(cairo_t* cr, unsigned base, double r, double outline = 1.6) {
-  cairo_pattern_t* g = cairo_pattern_create_radial(-r * 0.35, -r * 0.45, r * 0.05, 0, 0, r * 1.15);
-  Stop(g, 0, Lighten(base, 0.6));
-  Stop(g, 0.45, base);
-  Stop(g, 1, Darken(base, 0.5));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  Rgba(cr, Darken(base, 0.62), 0.95);
+  FillRadial(cr, -r * 0.35, -r * 0.45, r * 0.05, 0, 0, r * 1.15,
+             {{0, Lighten(base, 0.6)}, {0.45, base}, {1, Darken(base, 0.5)}}, KeepPath::Yes);
+  SetColor(cr, Darken(base, 0.62), 0.95);
   cairo_set_line_width(cr, outline);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
@@ -66,45 +51,17 @@ void GlossFill(cairo_t* cr, unsigned base, double r, double outline = 1.6) {
 
 // The white gleam on the upper left of a body.
 void Gleam(cairo_t* cr, double x, double y, double rx, double ry, double alpha = 0.85) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_rotate(cr, -0.5);
-  cairo_scale(cr, rx, ry);
-  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  Stop(g, 0, 0xFFFFFFFF, alpha);
-  Stop(g, 1, 0xFFFFFFFF, 0);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, 0, 0, 1, 0, kTau);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, x, y, rx, ry, -0.5, {{0, 0xFFFFFFFF, alpha}, {1, 0xFFFFFFFF, 0}});
 }
 
 // A soft contact shadow below a piece.
 void ContactShadow(cairo_t* cr, double y, double rx, double alpha = 0.32) {
-  cairo_save(cr);
-  cairo_translate(cr, 0, y);
-  cairo_scale(cr, rx, rx * 0.28);
-  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  Stop(g, 0, 0xFF021020, alpha);
-  Stop(g, 1, 0xFF021020, 0);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, 0, 0, 1, 0, kTau);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, 0, y, rx, rx * 0.28, 0, {{0, 0xFF021020, alpha}, {1, 0xFF021020, 0}});
 }
 
 void Glow(cairo_t* cr, double x, double y, double r, unsigned color, double alpha) {
   if (alpha <= 0 || r <= 0) return;
-  cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r);
-  Stop(g, 0, color, alpha);
-  Stop(g, 0.45, color, alpha * 0.45);
-  Stop(g, 1, color, 0);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, x, y, r, 0, kTau);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillGlowDisc(cr, x, y, r, {{0, color, alpha}, {0.45, color, alpha * 0.45}, {1, color, 0}});
 }
 
 // A four-pointed glint.
@@ -132,21 +89,18 @@ double Pulse(int frame, int frames = 8) { return 1.0 + 0.045 * std::sin(kTau * f
 void SeaGlassTile(cairo_t* cr, unsigned tint, double alpha) {
   const double s = 29.5;
   RoundedRect(cr, -s, -s, 2 * s, 2 * s, 9);
-  cairo_pattern_t* g = cairo_pattern_create_linear(-s, -s, s, s);
-  Stop(g, 0, Lighten(tint, 0.45), alpha * 1.25);
-  Stop(g, 0.55, tint, alpha);
-  Stop(g, 1, Darken(tint, 0.3), alpha * 1.15);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, -s, -s, s, s,
+             {{0, Lighten(tint, 0.45), alpha * 1.25},
+              {0.55, tint, alpha},
+              {1, Darken(tint, 0.3), alpha * 1.15}}, KeepPath::Yes);
   cairo_set_line_width(cr, 1.4);
-  Rgba(cr, Darken(tint, 0.45), 0.55);
+  SetColor(cr, Darken(tint, 0.45), 0.55);
   cairo_stroke(cr);
   // Bevel: a bright upper-left rim and a frosted inner pane.
   RoundedRect(cr, -s + 3, -s + 3, 2 * s - 6, 2 * s - 6, 7);
   cairo_pattern_t* rim = cairo_pattern_create_linear(-s, -s, s * 0.3, s * 0.3);
-  Stop(rim, 0, 0xFFFFFFFF, 0.55);
-  Stop(rim, 1, 0xFFFFFFFF, 0.0);
+  AddStop(rim, 0, 0xFFFFFFFF, 0.55);
+  AddStop(rim, 1, 0xFFFFFFFF, 0.0);
   cairo_set_source(cr, rim);
   cairo_set_line_width(cr, 1.6);
   cairo_stroke(cr);
@@ -184,13 +138,8 @@ void StoneRim(cairo_t* cr, int edges, unsigned seed, bool cornerOnly = false) {
   for (const Edge& e : all) {
     if (!(edges & e.bit)) continue;
     RoundedRect(cr, e.x, e.y, e.w, e.hh, 5);
-    cairo_pattern_t* g = cairo_pattern_create_linear(e.x, e.y, e.x + e.w, e.y + e.hh);
-    Stop(g, 0, 0xFFE9DCC0);
-    Stop(g, 1, 0xFFB59C78);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    Rgba(cr, 0xFF6E5A40, 0.7);
+    FillLinear(cr, e.x, e.y, e.x + e.w, e.y + e.hh, {{0, 0xFFE9DCC0}, {1, 0xFFB59C78}}, KeepPath::Yes);
+    SetColor(cr, 0xFF6E5A40, 0.7);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
   }
@@ -207,23 +156,18 @@ void StoneRim(cairo_t* cr, int edges, unsigned seed, bool cornerOnly = false) {
               ((edges & 8) && x < -h + band - 2) || ((edges & 2) && x > h - band + 2);
     if (!on) continue;
     cairo_arc(cr, x, y, rng.In(0.8, 1.8), 0, kTau);
-    Rgba(cr, 0xFF7A6448, 0.55);
+    SetColor(cr, 0xFF7A6448, 0.55);
     cairo_fill(cr);
   }
 }
 
 void SandTile(cairo_t* cr, unsigned seed, int extra) {
   RoundedRect(cr, -31, -31, 62, 62, 6);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, -31, 0, 31);
-  Stop(g, 0, 0xFFE6CE98);
-  Stop(g, 1, 0xFFB8965C);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, -31, 0, 31, {{0, 0xFFE6CE98}, {1, 0xFFB8965C}});
   Rng rng(seed);
   for (int i = 0; i < 40; ++i) {
     cairo_arc(cr, rng.In(-29, 29), rng.In(-29, 29), rng.In(0.4, 1.1), 0, kTau);
-    Rgba(cr, rng.Next() < 0.5 ? 0xFF8A6A3C : 0xFFFFF2D0, 0.5);
+    SetColor(cr, rng.Next() < 0.5 ? 0xFF8A6A3C : 0xFFFFF2D0, 0.5);
     cairo_fill(cr);
   }
   // Ripples in the sand.
@@ -232,7 +176,7 @@ void SandTile(cairo_t* cr, unsigned seed, int extra) {
     double y = -18 + i * 16 + rng.In(-3, 3);
     cairo_move_to(cr, -28, y);
     cairo_curve_to(cr, -10, y - 5, 10, y + 5, 28, y);
-    Rgba(cr, 0xFF9A7A48, 0.45);
+    SetColor(cr, 0xFF9A7A48, 0.45);
     cairo_stroke(cr);
   }
   if (extra == 1) {
@@ -257,7 +201,7 @@ void ReefRockTile(cairo_t* cr, unsigned seed, unsigned coral) {
   for (int i = 0; i < 6; ++i) {
     double x = rng.In(-24, 24), y = rng.In(-22, 24);
     cairo_arc(cr, x, y, rng.In(2, 5), 0, kTau);
-    Rgba(cr, 0xFF2E3844, 0.5);
+    SetColor(cr, 0xFF2E3844, 0.5);
     cairo_fill(cr);
   }
   // A sprig of coral.
@@ -268,7 +212,7 @@ void ReefRockTile(cairo_t* cr, unsigned seed, unsigned coral) {
     cairo_move_to(cr, bx, 22);
     cairo_curve_to(cr, bx, 10, bx + std::cos(a) * 10, 10 + std::sin(a) * 8, bx + std::cos(a) * 16, 4 + std::sin(a) * 18);
     cairo_set_line_width(cr, 4.5 - b * 0.6);
-    Rgba(cr, coral);
+    SetColor(cr, coral);
     cairo_stroke(cr);
   }
   Gleam(cr, -12, -16, 10, 5, 0.35);
@@ -281,13 +225,8 @@ void MosaicTile(cairo_t* cr, unsigned tint, unsigned seed) {
       double x = -30 + i * 30.5, y = -30 + j * 30.5;
       RoundedRect(cr, x, y, 29, 29, 5);
       unsigned c = rng.Next() < 0.5 ? tint : Lighten(tint, 0.25);
-      cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x + 29, y + 29);
-      Stop(g, 0, Lighten(c, 0.35), 0.9);
-      Stop(g, 1, Darken(c, 0.3), 0.9);
-      cairo_set_source(cr, g);
-      cairo_fill_preserve(cr);
-      cairo_pattern_destroy(g);
-      Rgba(cr, Darken(tint, 0.6), 0.6);
+      FillLinear(cr, x, y, x + 29, y + 29, {{0, Lighten(c, 0.35), 0.9}, {1, Darken(c, 0.3), 0.9}}, KeepPath::Yes);
+      SetColor(cr, Darken(tint, 0.6), 0.6);
       cairo_set_line_width(cr, 1);
       cairo_stroke(cr);
       Gleam(cr, x + 9, y + 8, 6, 3, 0.45);
@@ -303,7 +242,7 @@ void KelpTile(cairo_t* cr, unsigned seed) {
     cairo_move_to(cr, x, 30);
     cairo_curve_to(cr, x + sway, 10, x - sway, -10, x + sway * 0.6, -28 + rng.In(0, 10));
     cairo_set_line_width(cr, rng.In(3.5, 5.5));
-    Rgba(cr, i % 2 ? 0xFF2F8F5A : 0xFF4CB06A);
+    SetColor(cr, i % 2 ? 0xFF2F8F5A : 0xFF4CB06A);
     cairo_stroke(cr);
   }
 }
@@ -348,14 +287,7 @@ void DrawTiles(cairo_t* cr) {
 void GoldLeaf(cairo_t* cr, bool ice) {
   const double s = 30;
   RoundedRect(cr, -s, -s, 2 * s, 2 * s, 9);
-  cairo_pattern_t* g = cairo_pattern_create_linear(-s, -s, s, s);
-  Stop(g, 0, 0xFFFFF8C8);
-  Stop(g, 0.3, 0xFFF9DC6A);
-  Stop(g, 0.7, 0xFFE8B436);
-  Stop(g, 1, 0xFFBE8A22);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, -s, -s, s, s, {{0, 0xFFFFF8C8}, {0.3, 0xFFF9DC6A}, {0.7, 0xFFE8B436}, {1, 0xFFBE8A22}}, KeepPath::Yes);
   cairo_save(cr);
   cairo_clip_preserve(cr);
   Rng rng(77);
@@ -374,7 +306,7 @@ void GoldLeaf(cairo_t* cr, bool ice) {
     cairo_fill(cr);
   }
   cairo_restore(cr);
-  Rgba(cr, 0xFF7A4E0E, 0.9);
+  SetColor(cr, 0xFF7A4E0E, 0.9);
   cairo_set_line_width(cr, 1.6);
   cairo_stroke(cr);
   RoundedRect(cr, -s + 3, -s + 3, 2 * s - 6, 2 * s - 6, 7);
@@ -385,13 +317,7 @@ void GoldLeaf(cairo_t* cr, bool ice) {
   if (!ice) return;
   // A frosted pane over the gold, with crystal veins and a bright rim.
   RoundedRect(cr, -s - 1, -s - 1, 2 * s + 2, 2 * s + 2, 10);
-  cairo_pattern_t* f = cairo_pattern_create_linear(-s, -s, s, s);
-  Stop(f, 0, 0xFFF4FCFF, 0.82);
-  Stop(f, 0.5, 0xFFBFE6F6, 0.62);
-  Stop(f, 1, 0xFF8CC4E4, 0.75);
-  cairo_set_source(cr, f);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(f);
+  FillLinear(cr, -s, -s, s, s, {{0, 0xFFF4FCFF, 0.82}, {0.5, 0xFFBFE6F6, 0.62}, {1, 0xFF8CC4E4, 0.75}}, KeepPath::Yes);
   cairo_set_source_rgba(cr, 0.35, 0.62, 0.85, 0.9);
   cairo_set_line_width(cr, 1.6);
   cairo_stroke(cr);
@@ -414,7 +340,7 @@ void Barnacle(cairo_t* cr, double x, double y, double r) {
   cairo_arc(cr, x, y, r, 0, kTau);
   GlossFill(cr, 0xFFD8CDB8, r, 0.9);
   cairo_arc(cr, x, y - r * 0.1, r * 0.38, 0, kTau);
-  Rgba(cr, 0xFF4A3C2C, 0.85);
+  SetColor(cr, 0xFF4A3C2C, 0.85);
   cairo_fill(cr);
 }
 
@@ -424,12 +350,12 @@ void Coin(cairo_t* cr, double x, double y, double r, double tilt) {
   cairo_rotate(cr, tilt);
   cairo_scale(cr, 1, 0.62);
   cairo_arc(cr, 0, r * 0.25, r, 0, kTau);
-  Rgba(cr, 0xFF8A5A10);
+  SetColor(cr, 0xFF8A5A10);
   cairo_fill(cr);
   cairo_arc(cr, 0, 0, r, 0, kTau);
   GlossFill(cr, 0xFFF0BE3E, r, 1.0);
   cairo_arc(cr, 0, 0, r * 0.6, 0, kTau);
-  Rgba(cr, 0xFFB0801C, 0.8);
+  SetColor(cr, 0xFFB0801C, 0.8);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
   cairo_restore(cr);
@@ -444,7 +370,7 @@ void StoneCover(cairo_t* cr, int level) {
   Rng rng(600 + level);
   for (int i = 0; i < 12; ++i) {
     cairo_arc(cr, rng.In(-24, 24), rng.In(-24, 24), rng.In(1, 2.6), 0, kTau);
-    Rgba(cr, Darken(base, 0.4), 0.6);
+    SetColor(cr, Darken(base, 0.4), 0.6);
     cairo_fill(cr);
   }
   if (level <= 2) {
@@ -498,26 +424,15 @@ void ChainLine(cairo_t* cr, double ax, double ay, double bx, double by) {
       RoundedRect(cr, -8, -5.5, 16, 11, 5.5);
       RoundedRect(cr, -4.5, -2.2, 9, 4.4, 2.2);
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-      cairo_pattern_t* g = cairo_pattern_create_linear(0, -6, 0, 6);
-      Stop(g, 0, 0xFFE0A070);
-      Stop(g, 0.45, 0xFFA85A2C);
-      Stop(g, 1, 0xFF5C2C14);
-      cairo_set_source(cr, g);
-      cairo_fill_preserve(cr);
-      cairo_pattern_destroy(g);
+      FillLinear(cr, 0, -6, 0, 6, {{0, 0xFFE0A070}, {0.45, 0xFFA85A2C}, {1, 0xFF5C2C14}}, KeepPath::Yes);
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-      Rgba(cr, 0xFF3A1A0A, 0.9);
+      SetColor(cr, 0xFF3A1A0A, 0.9);
       cairo_set_line_width(cr, 1.0);
       cairo_stroke(cr);
     } else {
       RoundedRect(cr, -8, -2.2, 16, 4.4, 2.2);
-      cairo_pattern_t* g = cairo_pattern_create_linear(0, -2.5, 0, 2.5);
-      Stop(g, 0, 0xFFD08A58);
-      Stop(g, 1, 0xFF6A3418);
-      cairo_set_source(cr, g);
-      cairo_fill_preserve(cr);
-      cairo_pattern_destroy(g);
-      Rgba(cr, 0xFF3A1A0A, 0.9);
+      FillLinear(cr, 0, -2.5, 0, 2.5, {{0, 0xFFD08A58}, {1, 0xFF6A3418}}, KeepPath::Yes);
+      SetColor(cr, 0xFF3A1A0A, 0.9);
       cairo_set_line_width(cr, 0.9);
       cairo_stroke(cr);
     }
@@ -528,7 +443,7 @@ void ChainLine(cairo_t* cr, double ax, double ay, double bx, double by) {
   for (int i = 0; i < 14; ++i) {
     double t = rng.Next();
     cairo_arc(cr, ax + (bx - ax) * t + rng.In(-3, 3), ay + (by - ay) * t + rng.In(-3, 3), rng.In(0.5, 1.2), 0, kTau);
-    Rgba(cr, rng.Next() < 0.5 ? 0xFFE8863A : 0xFF4A2410, 0.7);
+    SetColor(cr, rng.Next() < 0.5 ? 0xFFE8863A : 0xFF4A2410, 0.7);
     cairo_fill(cr);
   }
 }
@@ -536,7 +451,7 @@ void ChainLine(cairo_t* cr, double ax, double ay, double bx, double by) {
 void Padlock(cairo_t* cr) {
   cairo_arc(cr, 0, -4, 7, M_PI, 0);
   cairo_set_line_width(cr, 3.2);
-  Rgba(cr, 0xFF8A8F98);
+  SetColor(cr, 0xFF8A8F98);
   cairo_stroke(cr);
   RoundedRect(cr, -10, -4, 20, 16, 3);
   GlossFill(cr, 0xFFB8862E, 12, 1.2);
@@ -545,7 +460,7 @@ void Padlock(cairo_t* cr) {
   cairo_line_to(cr, -1.6, 8.5);
   cairo_line_to(cr, 1.6, 8.5);
   cairo_line_to(cr, 1.2, 3);
-  Rgba(cr, 0xFF2A1A08);
+  SetColor(cr, 0xFF2A1A08);
   cairo_fill(cr);
 }
 
@@ -566,13 +481,7 @@ void ShineSweep(cairo_t* cr, int frame, int frames) {
   cairo_save(cr);
   RoundedRect(cr, -30, -30, 60, 60, 9);
   cairo_clip(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(c - 16, c - 16, c + 16, c + 16);
-  Stop(g, 0, 0xFFFFFFFF, 0);
-  Stop(g, 0.5, 0xFFFFFFF0, 0.85);
-  Stop(g, 1, 0xFFFFFFFF, 0);
-  cairo_set_source(cr, g);
-  cairo_paint(cr);
-  cairo_pattern_destroy(g);
+  PaintLinear(cr, c - 16, c - 16, c + 16, c + 16, {{0, 0xFFFFFFFF, 0}, {0.5, 0xFFFFFFF0, 0.85}, {1, 0xFFFFFFFF, 0}});
   cairo_restore(cr);
   Twinkle(cr, c * 0.5 + 6, c * 0.5 - 6, 9 * std::sin(M_PI * t), 0.9);
 }
@@ -605,14 +514,8 @@ void Arrow(cairo_t* cr, int frame, int frames) {
   cairo_line_to(cr, -14, 6);
   cairo_close_path(cr);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, -14, 0, 14);
-  Stop(g, 0, 0xFFFFFBE0);
-  Stop(g, 0.5, 0xFFFFD45A);
-  Stop(g, 1, 0xFFE08A1E);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  Rgba(cr, 0xFF5A2C06);
+  FillLinear(cr, 0, -14, 0, 14, {{0, 0xFFFFFBE0}, {0.5, 0xFFFFD45A}, {1, 0xFFE08A1E}}, KeepPath::Yes);
+  SetColor(cr, 0xFF5A2C06);
   cairo_set_line_width(cr, 2.0);
   cairo_stroke(cr);
   cairo_restore(cr);
@@ -713,12 +616,7 @@ void RainbowGem(cairo_t* cr, int frame) {
     cairo_line_to(cr, b[0], b[1]);
     cairo_close_path(cr);
     unsigned c = Lighten(hue(hue0 + i * 0.25), 0.25);
-    cairo_pattern_t* g = cairo_pattern_create_linear(a[0], a[1], b[0], b[1]);
-    Stop(g, 0, Lighten(c, 0.5));
-    Stop(g, 1, Darken(c, 0.15));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, a[0], a[1], b[0], b[1], {{0, Lighten(c, 0.5)}, {1, Darken(c, 0.15)}});
   }
   // Inner table facet.
   cairo_move_to(cr, 0, -s * 0.45);
@@ -752,7 +650,7 @@ void Crate(cairo_t* cr, bool cracked) {
   RoundedRect(cr, -25, -25, 50, 50, 5);
   RoundedRect(cr, -19, -19, 38, 38, 3);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  Rgba(cr, 0xFF8A5624);
+  SetColor(cr, 0xFF8A5624);
   cairo_fill(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_move_to(cr, -19, 15);
@@ -764,7 +662,7 @@ void Crate(cairo_t* cr, bool cracked) {
   for (double x : {-21.0, 21.0})
     for (double y : {-21.0, 21.0}) {
       cairo_arc(cr, x, y, 2, 0, kTau);
-      Rgba(cr, 0xFF3C3C44);
+      SetColor(cr, 0xFF3C3C44);
       cairo_fill(cr);
     }
   if (cracked) {
@@ -809,7 +707,7 @@ void Starfish(cairo_t* cr, int frame) {
     }
   }
   cairo_arc(cr, 0, 0, 3.2, 0, kTau);
-  Rgba(cr, 0xFFFFD88A);
+  SetColor(cr, 0xFFFFD88A);
   cairo_fill(cr);
   Gleam(cr, -7, -10, 7, 3.5, 0.75);
 }
@@ -845,13 +743,8 @@ void Urchin(cairo_t* cr, int style, int frame) {
       cairo_line_to(cr, ca * l, sa * l);
       cairo_line_to(cr, sa * 4 + ca * 14, -ca * 4 + sa * 14);
       cairo_close_path(cr);
-      cairo_pattern_t* g = cairo_pattern_create_linear(ca * 14, sa * 14, ca * l, sa * l);
-      Stop(g, 0, 0xFF1E62C8);
-      Stop(g, 1, 0xFFA8E2FF);
-      cairo_set_source(cr, g);
-      cairo_fill_preserve(cr);
-      cairo_pattern_destroy(g);
-      Rgba(cr, 0xFF0C2C66, 0.8);
+      FillLinear(cr, ca * 14, sa * 14, ca * l, sa * l, {{0, 0xFF1E62C8}, {1, 0xFFA8E2FF}}, KeepPath::Yes);
+      SetColor(cr, 0xFF0C2C66, 0.8);
       cairo_set_line_width(cr, 0.8);
       cairo_stroke(cr);
     }
@@ -872,7 +765,7 @@ void Urchin(cairo_t* cr, int style, int frame) {
       cairo_move_to(cr, ca * 10, sa * 10);
       cairo_line_to(cr, ca * l, sa * l);
       cairo_set_line_width(cr, 5.5);
-      Rgba(cr, 0xFF8A3CC8);
+      SetColor(cr, 0xFF8A3CC8);
       cairo_stroke(cr);
       cairo_arc(cr, ca * (l + 3), sa * (l + 3), 5.2, 0, kTau);
       GlossFill(cr, 0xFFD08CFF, 6, 1.0);
@@ -880,7 +773,7 @@ void Urchin(cairo_t* cr, int style, int frame) {
     cairo_arc(cr, 0, 0, 14 * p, 0, kTau);
     GlossFill(cr, 0xFF9A48E0, 15, 1.4);
     cairo_arc(cr, 0, 0, 4, 0, kTau);
-    Rgba(cr, 0xFFF2D8FF);
+    SetColor(cr, 0xFFF2D8FF);
     cairo_fill(cr);
     Gleam(cr, -5, -6, 6, 3, 0.8);
   }
@@ -900,7 +793,7 @@ void Oyster(cairo_t* cr, int frame) {
   cairo_scale(cr, 1, 0.42);
   cairo_arc(cr, 0, 2 / 0.42, 22, 0, kTau);
   cairo_restore(cr);
-  Rgba(cr, 0xFF7A2A48);
+  SetColor(cr, 0xFF7A2A48);
   cairo_fill(cr);
   DrawPearl(cr, 0, -1, 7.5);
   Twinkle(cr, -3, -5, 5 + 2 * std::sin(kTau * frame / 8), 0.9);
@@ -963,12 +856,7 @@ void PocketWatch(cairo_t* cr, int frame) {
   cairo_arc(cr, 0, 2, 23 * Pulse(frame), 0, kTau);
   GlossFill(cr, 0xFFF0BE3E, 24, 1.6);
   cairo_arc(cr, 0, 2, 18, 0, kTau);
-  cairo_pattern_t* g = cairo_pattern_create_radial(-4, -4, 1, 0, 2, 19);
-  Stop(g, 0, 0xFFFFFFFF);
-  Stop(g, 1, 0xFFD8F0F4);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, -4, -4, 1, 0, 2, 19, {{0, 0xFFFFFFFF}, {1, 0xFFD8F0F4}});
   for (int i = 0; i < 12; ++i) {
     double a = kTau * i / 12;
     cairo_move_to(cr, std::cos(a) * 14, 2 + std::sin(a) * 14);
@@ -982,12 +870,12 @@ void PocketWatch(cairo_t* cr, int frame) {
   cairo_move_to(cr, 0, 2);
   cairo_line_to(cr, std::cos(a) * 13, 2 + std::sin(a) * 13);
   cairo_set_line_width(cr, 2.0);
-  Rgba(cr, 0xFFD03A2A);
+  SetColor(cr, 0xFFD03A2A);
   cairo_stroke(cr);
   cairo_move_to(cr, 0, 2);
   cairo_line_to(cr, 7, -3);
   cairo_set_line_width(cr, 2.6);
-  Rgba(cr, 0xFF10304A);
+  SetColor(cr, 0xFF10304A);
   cairo_stroke(cr);
   cairo_arc(cr, 0, 2, 2, 0, kTau);
   cairo_fill(cr);
@@ -1010,9 +898,9 @@ void StormCloud(cairo_t* cr, int frame) {
   cairo_line_to(cr, 3, 9);
   cairo_line_to(cr, 8, 0);
   cairo_close_path(cr);
-  Rgba(cr, 0xFFFFE45A, flick);
+  SetColor(cr, 0xFFFFE45A, flick);
   cairo_fill_preserve(cr);
-  Rgba(cr, 0xFF8A5A00, flick);
+  SetColor(cr, 0xFF8A5A00, flick);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
   // Puffs.
@@ -1022,19 +910,13 @@ void StormCloud(cairo_t* cr, int frame) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, q[0] * p, q[1] * p, q[2] * p + 1.3, 0, kTau);
   }
-  Rgba(cr, 0xFF2E1660, 0.9);
+  SetColor(cr, 0xFF2E1660, 0.9);
   cairo_fill(cr);
   for (auto& q : puffs) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, q[0] * p, q[1] * p, q[2] * p, 0, kTau);
   }
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, -22, 0, 12);
-  Stop(g, 0, 0xFFE2CCFF);
-  Stop(g, 0.5, 0xFF9A6ADC);
-  Stop(g, 1, 0xFF4A2A8A);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, -22, 0, 12, {{0, 0xFFE2CCFF}, {0.5, 0xFF9A6ADC}, {1, 0xFF4A2A8A}});
   Gleam(cr, -6, -14, 9, 4, 0.6);
 }
 
@@ -1165,9 +1047,9 @@ void DrawBlast(cairo_t* cr) {
   cairo_arc(cr, 64, 64, 50, 0, kTau);
   cairo_set_line_width(cr, 16);
   cairo_pattern_t* g = cairo_pattern_create_radial(64, 64, 40, 64, 64, 60);
-  Stop(g, 0, 0xFFFFD080, 0);
-  Stop(g, 0.5, 0xFFFFF4D8, 0.95);
-  Stop(g, 1, 0xFFFF9040, 0);
+  AddStop(g, 0, 0xFFFFD080, 0);
+  AddStop(g, 0.5, 0xFFFFF4D8, 0.95);
+  AddStop(g, 1, 0xFFFF9040, 0);
   cairo_set_source(cr, g);
   cairo_stroke(cr);
   cairo_pattern_destroy(g);

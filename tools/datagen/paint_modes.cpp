@@ -8,8 +8,7 @@
 #include <tuple>
 #include <numbers>
 
-#include "tools/datagen/file_util.h"
-#include "tools/datagen/image_recipes.h"
+#include "tools/datagen/image_files.h"
 #include "tools/datagen/paint.h"
 
 namespace datagen {
@@ -33,33 +32,16 @@ constexpr ItemCell kModeItems[] = {
 constexpr int kCell = 96;
 constexpr int kColumns = 4;
 
-double Ch(unsigned argb, int shift) { return ((argb >> shift) & 0xFF) / 255.0; }
-
-void Stop(cairo_pattern_t* p, double at, unsigned argb, double alpha = 1.0) {
-  cairo_pattern_add_color_stop_rgba(p, at, Ch(argb, 16), Ch(argb, 8), Ch(argb, 0), Ch(argb, 24) * alpha);
-}
-
 // Fills the current path lit from the upper left: a light top, the base
 // colour and a dark rim below; keeps the path.
 void Shade(cairo_t* cr, double x0, double y0, double x1, double y1, unsigned base) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
-  Stop(p, 0.0, Lighten(base, 0.45));
-  Stop(p, 0.45, base);
-  Stop(p, 1.0, Darken(base, 0.45));
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillLinear(cr, x0, y0, x1, y1, {{0.0, Lighten(base, 0.45)}, {0.45, base}, {1.0, Darken(base, 0.45)}}, KeepPath::Yes);
 }
 
 // A round, lit volume: radial light off centre.
 void ShadeRound(cairo_t* cr, double cx, double cy, double r, unsigned base) {
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r * 1.1);
-  Stop(p, 0.0, Lighten(base, 0.55));
-  Stop(p, 0.5, base);
-  Stop(p, 1.0, Darken(base, 0.5));
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillRadial(cr, cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r * 1.1,
+             {{0.0, Lighten(base, 0.55)}, {0.5, base}, {1.0, Darken(base, 0.5)}}, KeepPath::Yes);
 }
 
 void Ink(cairo_t* cr, unsigned base, double width) {
@@ -72,18 +54,7 @@ void Ink(cairo_t* cr, unsigned base, double width) {
 
 // A soft specular streak.
 void Gleam(cairo_t* cr, double x, double y, double rx, double ry, double angle, double alpha = 0.75) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_rotate(cr, angle);
-  cairo_scale(cr, rx, ry);
-  cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, alpha);
-  cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
-  cairo_set_source(cr, p);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, x, y, rx, ry, angle, {{0, 0xFFFFFFFF, alpha}, {1, 0xFFFFFFFF, 0}});
 }
 
 // ------------------------------------------------------------ the items
@@ -227,12 +198,7 @@ void Compass(cairo_t* cr, double w, double h) {
   ShadeRound(cr, cx, cy, R, 0xFFE0A83A);
   Ink(cr, 0xFFE0A83A, 1.4);
   cairo_arc(cr, cx, cy, R - 6, 0, 2 * kPi);
-  cairo_pattern_t* face = cairo_pattern_create_radial(cx - 6, cy - 8, 2, cx, cy, R);
-  Stop(face, 0, 0xFFFFFBF0);
-  Stop(face, 1, 0xFFE8DCC0);
-  cairo_set_source(cr, face);
-  cairo_fill(cr);
-  cairo_pattern_destroy(face);
+  FillRadial(cr, cx - 6, cy - 8, 2, cx, cy, R, {{0, 0xFFFFFBF0}, {1, 0xFFE8DCC0}});
   SetColor(cr, 0xFF6A4A2A, 0.8);
   cairo_set_line_width(cr, 1.2);
   for (int i = 0; i < 16; ++i) {
@@ -271,13 +237,8 @@ void Bottle(cairo_t* cr, double w, double h) {
   cairo_curve_to(cr, w - 4, 36, cx + 6, 34, cx + 6, 26);
   cairo_line_to(cr, cx + 6, 10);
   cairo_close_path(cr);
-  cairo_pattern_t* glass = cairo_pattern_create_linear(4, 0, w - 4, 0);
-  Stop(glass, 0, 0xFF3FAE7A, 0.75);
-  Stop(glass, 0.35, 0xFF9EF0C4, 0.55);
-  Stop(glass, 1, 0xFF1E6A48, 0.85);
-  cairo_set_source(cr, glass);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(glass);
+  FillLinear(cr, 4, 0, w - 4, 0,
+             {{0, 0xFF3FAE7A, 0.75}, {0.35, 0xFF9EF0C4, 0.55}, {1, 0xFF1E6A48, 0.85}}, KeepPath::Yes);
   cairo_save(cr);
   cairo_clip_preserve(cr);
   // The rolled message inside, tied with a red thread.
@@ -408,13 +369,7 @@ void Conch(cairo_t* cr, double w, double h) {
   cairo_curve_to(cr, 58, 58, 46, 46, 52, 32);
   cairo_curve_to(cr, 54, 26, 52, 20, 56, 14);
   cairo_close_path(cr);
-  cairo_pattern_t* p = cairo_pattern_create_radial(64, 32, 2, 64, 34, 22);
-  Stop(p, 0, 0xFFFFE0E4);
-  Stop(p, 0.5, 0xFFFF9CB0);
-  Stop(p, 1, 0xFFD85C78);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillRadial(cr, 64, 32, 2, 64, 34, 22, {{0, 0xFFFFE0E4}, {0.5, 0xFFFF9CB0}, {1, 0xFFD85C78}}, KeepPath::Yes);
   Ink(cr, 0xFFD85C78, 1.0);
   Gleam(cr, 64, 24, 6, 2.5, -0.5, 0.85);
   Gleam(cr, 30, 16, 9, 2.2, -0.3, 0.6);
@@ -437,13 +392,8 @@ void Lantern(cairo_t* cr, double w, double h) {
   Shade(cr, 0, 10, 0, 22, brass);
   Ink(cr, brass, 1.2);
   RoundedRect(cr, 10, 22, w - 20, h - 38, 6);
-  cairo_pattern_t* glow = cairo_pattern_create_radial(cx, h / 2 + 4, 2, cx, h / 2 + 4, w / 2);
-  Stop(glow, 0, 0xFFFFF6C0);
-  Stop(glow, 0.4, 0xFFFFC24A);
-  Stop(glow, 1, 0xFFB8641C, 0.9);
-  cairo_set_source(cr, glow);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(glow);
+  FillRadial(cr, cx, h / 2 + 4, 2, cx, h / 2 + 4, w / 2,
+             {{0, 0xFFFFF6C0}, {0.4, 0xFFFFC24A}, {1, 0xFFB8641C, 0.9}}, KeepPath::Yes);
   Ink(cr, brass, 1.2);
   cairo_move_to(cr, cx, h / 2 - 8);
   cairo_curve_to(cr, cx + 7, h / 2 + 2, cx + 4, h / 2 + 10, cx, h / 2 + 10);
@@ -638,13 +588,7 @@ void DrawSailPicture(cairo_t* cr, int w, int h) {
   canvas();
   SoftShadow(cr, w, h, 4, 6, 6, 0.45);
   canvas();
-  cairo_pattern_t* cloth = cairo_pattern_create_linear(mastX, 0, w, h);
-  Stop(cloth, 0, 0xFFFBF3DE);
-  Stop(cloth, 0.55, 0xFFEEDDB8);
-  Stop(cloth, 1, 0xFFCDB58A);
-  cairo_set_source(cr, cloth);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(cloth);
+  FillLinear(cr, mastX, 0, w, h, {{0, 0xFFFBF3DE}, {0.55, 0xFFEEDDB8}, {1, 0xFFCDB58A}}, KeepPath::Yes);
   cairo_save(cr);
   cairo_clip_preserve(cr);
   // Billow: light where the wind fills it, shade along the folds.
@@ -700,14 +644,6 @@ void DrawSailPicture(cairo_t* cr, int w, int h) {
   Gleam(cr, mastX - 3, h * 0.45, 1.6, h * 0.3, 0, 0.35);
 }
 
-bool Finish(cairo_surface_t* surface, const std::string& outRoot, const std::string& file,
-            std::vector<std::string>* written, std::string* error) {
-  const bool ok = WritePng(JoinPath(outRoot, file), surface, error);
-  cairo_surface_destroy(surface);
-  if (ok) written->push_back(file);
-  return ok;
-}
-
 }  // namespace
 
 bool PaintModesRecipe(const RecipeLine& r, const std::string& outRoot, std::vector<std::string>* written,
@@ -715,7 +651,7 @@ bool PaintModesRecipe(const RecipeLine& r, const std::string& outRoot, std::vect
   const std::string& v = r.verb;
   *handled = v == "modes_items" || v == "modes_sail";
   if (!*handled) return true;
-  if (v == "modes_items") return Finish(DrawItems(), outRoot, r.args[0], written, error);
+  if (v == "modes_items") return SavePng(DrawItems(), outRoot, r.args[0], written, error);
   // modes_sail FILE W H
   const int w = r.args.size() > 1 ? std::atoi(r.args[1].c_str()) : 0;
   const int h = r.args.size() > 2 ? std::atoi(r.args[2].c_str()) : 0;
@@ -727,7 +663,7 @@ bool PaintModesRecipe(const RecipeLine& r, const std::string& outRoot, std::vect
   cairo_t* cr = cairo_create(surface);
   DrawSailPicture(cr, w, h);
   cairo_destroy(cr);
-  return Finish(surface, outRoot, r.args[0], written, error);
+  return SavePng(surface, outRoot, r.args[0], written, error);
 }
 
 }  // namespace datagen

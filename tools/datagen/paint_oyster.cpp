@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
-#include "tools/datagen/file_util.h"
-#include "tools/datagen/image_recipes.h"
+#include "tools/datagen/image_files.h"
 #include "tools/datagen/paint.h"
 
 namespace datagen {
@@ -41,12 +39,6 @@ struct Palette {
 constexpr Palette kBigShell{0xFF8A6E9C, 0xFF3E2A55, 0xFFF8F1F4, 0xFFBFE8EA, 0xFFF6C9D6};
 constexpr Palette kMiniShell{0xFF5F93B6, 0xFF1F4462, 0xFFF8F2EC, 0xFFF7CBD4, 0xFFC6F0E6};
 
-double Ch(unsigned argb, int shift) { return ((argb >> shift) & 0xFF) / 255.0; }
-
-void Stop(cairo_pattern_t* p, double at, unsigned argb, double alpha = 1.0) {
-  cairo_pattern_add_color_stop_rgba(p, at, Ch(argb, 16), Ch(argb, 8), Ch(argb, 0), Ch(argb, 24) * alpha);
-}
-
 double Ease(double t) { return t * t * (3.0 - 2.0 * t); }
 
 struct V3 {
@@ -70,7 +62,7 @@ double Nearness(V3 p) { return Dot(p, kToViewer); }
 struct Rgb {
   double r, g, b;
 };
-Rgb ToRgb(unsigned c) { return {Ch(c, 16), Ch(c, 8), Ch(c, 0)}; }
+Rgb ToRgb(unsigned c) { return {Channel(c, 16), Channel(c, 8), Channel(c, 0)}; }
 Rgb MixRgb(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Rgb Scale(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
 
@@ -227,8 +219,8 @@ void DrawLid(cairo_t* cr, const Palette& p, double open) {
 
 void Sparkle(cairo_t* cr, double cx, double cy, double r, double alpha) {
   cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  Stop(g, 0.0, 0xFFFFFFFF, alpha);
-  Stop(g, 1.0, 0xFFFFFFFF, 0.0);
+  AddStop(g, 0.0, 0xFFFFFFFF, alpha);
+  AddStop(g, 1.0, 0xFFFFFFFF, 0.0);
   cairo_set_source(cr, g);
   cairo_new_path(cr);
   cairo_move_to(cr, cx - r, cy);
@@ -254,9 +246,9 @@ void DrawGlowingPearl(cairo_t* cr, double open) {
   cairo_fill(cr);
   if (glow > 0.05) {
     cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, r * 0.6, cx, cy, r * 4.2);
-    Stop(halo, 0.0, 0xFFFFF8E6, 0.8 * glow);
-    Stop(halo, 0.3, 0xFFCFF6F2, 0.4 * glow);
-    Stop(halo, 1.0, 0xFFCFF6F2, 0.0);
+    AddStop(halo, 0.0, 0xFFFFF8E6, 0.8 * glow);
+    AddStop(halo, 0.3, 0xFFCFF6F2, 0.4 * glow);
+    AddStop(halo, 1.0, 0xFFCFF6F2, 0.0);
     cairo_set_source(cr, halo);
     cairo_arc(cr, cx, cy, r * 4.2, 0, 2 * M_PI);
     cairo_fill(cr);
@@ -285,46 +277,17 @@ void DrawOysterFrame(cairo_t* cr, double cx, double cy, double s, double open, c
 
 // The soft shadow of the oyster on the sand.
 void DrawOysterShadow(cairo_t* cr, double cx, double cy, double s) {
-  cairo_save(cr);
-  cairo_translate(cr, cx + 4 * s, cy + 50 * s);
-  cairo_scale(cr, 136 * s, 22 * s);
-  cairo_pattern_t* sh = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  Stop(sh, 0.0, palette::kAbyss, 0.7);
-  Stop(sh, 0.55, palette::kAbyss, 0.4);
-  Stop(sh, 1.0, palette::kAbyss, 0.0);
-  cairo_set_source(cr, sh);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sh);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, cx + 4 * s, cy + 50 * s, 136 * s, 22 * s, 0,
+                  {{0.0, palette::kAbyss, 0.7}, {0.55, palette::kAbyss, 0.4}, {1.0, palette::kAbyss, 0.0}});
 }
 
 // A soft pool of light on the sand under a memory oyster.
 void DrawHalo(cairo_t* cr, int w, int h) {
-  cairo_save(cr);
-  cairo_translate(cr, w / 2.0, h / 2.0);
-  cairo_scale(cr, w / 2.0, h / 2.0);
-  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  Stop(g, 0.0, 0xFFF4FFFF, 0.95);
-  Stop(g, 0.35, 0xFF9FE8F0, 0.6);
-  Stop(g, 0.75, 0xFF3FB6D0, 0.2);
-  Stop(g, 1.0, 0xFF3FB6D0, 0.0);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
-  cairo_restore(cr);
+  FillSoftEllipse(cr, w / 2.0, h / 2.0, w / 2.0, h / 2.0, 0,
+                  {{0.0, 0xFFF4FFFF, 0.95}, {0.35, 0xFF9FE8F0, 0.6}, {0.75, 0xFF3FB6D0, 0.2}, {1.0, 0xFF3FB6D0, 0.0}});
 }
 
 int Arg(const RecipeLine& r, size_t i) { return i < r.args.size() ? std::atoi(r.args[i].c_str()) : 0; }
-
-bool Finish(cairo_surface_t* surface, const std::string& outRoot, const std::string& file,
-            std::vector<std::string>* written, std::string* error) {
-  const bool ok = WritePng(JoinPath(outRoot, file), surface, error);
-  cairo_surface_destroy(surface);
-  if (ok) written->push_back(file);
-  return ok;
-}
 
 }  // namespace
 
@@ -360,14 +323,14 @@ bool PaintOysterRecipe(const RecipeLine& r, const std::string& outRoot, std::vec
       DrawBowl(cr, p, 1.0);
     }
     cairo_destroy(cr);
-    return Finish(surface, outRoot, r.args[0], written, error);
+    return SavePng(surface, outRoot, r.args[0], written, error);
   }
   if (v == "oystermini_halo") {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
     DrawHalo(cr, w, h);
     cairo_destroy(cr);
-    return Finish(surface, outRoot, r.args[0], written, error);
+    return SavePng(surface, outRoot, r.args[0], written, error);
   }
   const bool pearl = v == "oyster_vaf";
   const int columns = v == "oyster_vaf" ? std::clamp(static_cast<int>(r.Num("columns", 4)), 1, frames) : frames;
@@ -383,31 +346,11 @@ bool PaintOysterRecipe(const RecipeLine& r, const std::string& outRoot, std::vec
     cairo_restore(cr);
   }
   cairo_destroy(cr);
-  if (v == "oystermini_ani") return Finish(surface, outRoot, r.args[0], written, error);
-  // The page, then the VAF text naming it (the engine adds "0.png").
-  const std::string& prefix = r.args[1];
-  std::string page = prefix + "0.png";
-  std::string pagePath = "image/" + page;
-  for (char& c : pagePath)
-    if (c == '\\') c = '/';
-  if (!Finish(surface, outRoot, pagePath, written, error)) return false;
-  char line[160];
-  std::snprintf(line, sizeof line, "ANIMATION {\n  TEXTURE = \"%s\"\n  HOTSPOT = %d, %d\n", prefix.c_str(),
-                static_cast<int>(hx), static_cast<int>(hy));
-  std::string text = line;
-  std::snprintf(line, sizeof line, "  FRAMES = %d  FPS = %g  MODE = LOOP\n", frames, r.Num("fps", 20));
-  text += line;
-  for (int f = 0; f < frames; ++f) {
-    std::snprintf(line, sizeof line, "  RECT = 0, 0, 0, %d, %d, %d, %d\n", (f % columns) * w, (f / columns) * h, w, h);
-    text += line;
-  }
-  text += "}\n";
-  if (!WriteWholeFile(JoinPath(outRoot, r.args[0]), text.data(), text.size())) {
-    *error = "cannot write " + r.args[0];
-    return false;
-  }
-  written->push_back(r.args[0]);
-  return true;
+  if (v == "oystermini_ani") return SavePng(surface, outRoot, r.args[0], written, error);
+  return SaveAnimationSheet(surface,
+                            {r.args[0], r.args[1], frames, columns, w, h, static_cast<int>(hx), static_cast<int>(hy),
+                             r.Num("fps", 20)},
+                            outRoot, written, error);
 }
 
 }  // namespace datagen

@@ -26,21 +26,8 @@ class Rng {
   uint32_t m_state;
 };
 
-double Ch(unsigned argb, int shift) { return ((argb >> shift) & 0xFF) / 255.0; }
-
-void Stop(cairo_pattern_t* p, double at, unsigned argb, double alpha = 1.0) {
-  cairo_pattern_add_color_stop_rgba(p, at, Ch(argb, 16), Ch(argb, 8), Ch(argb, 0), Ch(argb, 24) * alpha);
-}
-
-unsigned Blend(unsigned a, unsigned b, double t) {
-  t = std::clamp(t, 0.0, 1.0);
-  unsigned out = 0;
-  for (int s = 0; s < 32; s += 8) {
-    double v = ((a >> s) & 0xFF) * (1 - t) + ((b >> s) & 0xFF) * t;
-    out |= static_cast<unsigned>(std::lround(v)) << s;
-  }
-  return out;
-}
+// Mix with the amount held to 0..1.
+unsigned Blend(unsigned a, unsigned b, double t) { return Mix(a, b, std::clamp(t, 0.0, 1.0)); }
 
 // The colours of one scene's water, from the surface down, its far haze, its
 // sand and the tint of its light.
@@ -60,20 +47,10 @@ Mood MoodOf(const std::string& kind) {
 }
 
 void Water(cairo_t* cr, int w, int h, const Mood& m) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  Stop(g, 0, m.top);
-  Stop(g, 0.45, m.mid);
-  Stop(g, 1, m.deep);
-  cairo_set_source(cr, g);
-  cairo_paint(cr);
-  cairo_pattern_destroy(g);
+  PaintLinear(cr, 0, 0, 0, h, {{0, m.top}, {0.45, m.mid}, {1, m.deep}});
   // The sun's glow through the surface.
-  cairo_pattern_t* sun = cairo_pattern_create_radial(w * 0.55, -h * 0.1, 0, w * 0.55, -h * 0.1, h * 0.75);
-  Stop(sun, 0, m.light, 0.55 * m.shafts);
-  Stop(sun, 1, m.light, 0);
-  cairo_set_source(cr, sun);
-  cairo_paint(cr);
-  cairo_pattern_destroy(sun);
+  PaintRadial(cr, w * 0.55, -h * 0.1, 0, w * 0.55, -h * 0.1, h * 0.75,
+              {{0, m.light, 0.55 * m.shafts}, {1, m.light, 0}});
 }
 
 // Soft shafts of light, blurred on a layer of their own.
@@ -83,8 +60,8 @@ void Shafts(cairo_t* cr, int w, int h, const Mood& m, Rng& rng) {
   for (int i = 0; i < 9; ++i) {
     double x = rng.Range(-0.05, 1.0) * w, top = rng.Range(0.02, 0.07) * w, lean = rng.Range(0.05, 0.22) * w;
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h * 0.8);
-    Stop(g, 0, m.light, rng.Range(0.12, 0.26) * m.shafts);
-    Stop(g, 1, m.light, 0);
+    AddStop(g, 0, m.light, rng.Range(0.12, 0.26) * m.shafts);
+    AddStop(g, 1, m.light, 0);
     cairo_move_to(l, x, 0);
     cairo_line_to(l, x + top, 0);
     cairo_line_to(l, x + top + lean + top * 1.5, h * 0.8);
@@ -95,10 +72,7 @@ void Shafts(cairo_t* cr, int w, int h, const Mood& m, Rng& rng) {
     cairo_pattern_destroy(g);
   }
   cairo_destroy(l);
-  BlurSurface(layer, 6);
-  cairo_set_source_surface(cr, layer, 0, 0);
-  cairo_paint(cr);
-  cairo_surface_destroy(layer);
+  PaintBlurredLayer(cr, layer, 6);
 }
 
 // A ridge of far rock from x 0 to w, its top near baseY, filled down to the
@@ -117,12 +91,7 @@ void Ridge(cairo_t* cr, int w, int h, double baseY, double rough, unsigned color
   }
   cairo_line_to(cr, w + 20, h);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, baseY - rough, 0, h);
-  Stop(g, 0, Blend(color, 0xFFFFFFFF, 0.08));
-  Stop(g, 1, Blend(color, 0xFF000000, 0.25));
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, baseY - rough, 0, h, {{0, Blend(color, 0xFFFFFFFF, 0.08)}, {1, Blend(color, 0xFF000000, 0.25)}});
 }
 
 // Silhouettes of corals and weed on a ridge, in the haze colour.
@@ -169,13 +138,10 @@ void SandFloor(cairo_t* cr, int w, int h, double floorY, const Mood& m, Rng& rng
   for (double x = 0; x <= w; x += 64) cairo_line_to(cr, x, floorY + 10 * std::sin(x * 0.011 + rng.Range(0, 0.3)));
   cairo_line_to(cr, w, h);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, floorY - 10, 0, h);
-  Stop(g, 0, Blend(m.sand, m.haze, 0.7));
-  Stop(g, 0.4, Blend(m.sand, m.haze, 0.3));
-  Stop(g, 1, Blend(m.sand, m.sandDark, 0.25));
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, floorY - 10, 0, h,
+             {{0, Blend(m.sand, m.haze, 0.7)},
+              {0.4, Blend(m.sand, m.haze, 0.3)},
+              {1, Blend(m.sand, m.sandDark, 0.25)}});
 
   // Ripples: long wavy crests, wider and farther apart towards the viewer,
   // lit on their upper side.
@@ -217,10 +183,7 @@ void SandFloor(cairo_t* cr, int w, int h, double floorY, const Mood& m, Rng& rng
     cairo_stroke(l);
   }
   cairo_destroy(l);
-  BlurSurface(layer, 1);
-  cairo_set_source_surface(cr, layer, 0, 0);
-  cairo_paint(cr);
-  cairo_surface_destroy(layer);
+  PaintBlurredLayer(cr, layer, 1);
   // Pebbles and little shells.
   for (int i = 0; i < 60; ++i) {
     double y = rng.Range(floorY + 20, h), t = (y - floorY) / (h - floorY), x = rng.Range(0, w);
@@ -230,8 +193,8 @@ void SandFloor(cairo_t* cr, int w, int h, double floorY, const Mood& m, Rng& rng
     cairo_scale(cr, 1.0, 0.6);
     cairo_pattern_t* p = cairo_pattern_create_radial(-r * 0.3, -r * 0.4, 0, 0, 0, r);
     unsigned c = i % 4 == 0 ? 0xFFE9D3D0 : Blend(m.sandDark, 0xFF606060, rng.Range(0, 0.5));
-    Stop(p, 0, Blend(c, 0xFFFFFFFF, 0.4));
-    Stop(p, 1, c);
+    AddStop(p, 0, Blend(c, 0xFFFFFFFF, 0.4));
+    AddStop(p, 1, c);
     cairo_set_source(cr, p);
     cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
     cairo_fill(cr);
@@ -250,12 +213,8 @@ void Motes(cairo_t* cr, int w, int h, const Mood& m, Rng& rng, int count) {
 }
 
 void Vignette(cairo_t* cr, int w, int h, double strength) {
-  cairo_pattern_t* v = cairo_pattern_create_radial(w / 2.0, h * 0.42, h * 0.35, w / 2.0, h * 0.5, w * 0.72);
-  Stop(v, 0, palette::kAbyss, 0);
-  Stop(v, 1, palette::kAbyss, strength);
-  cairo_set_source(cr, v);
-  cairo_paint(cr);
-  cairo_pattern_destroy(v);
+  PaintRadial(cr, w / 2.0, h * 0.42, h * 0.35, w / 2.0, h * 0.5, w * 0.72,
+              {{0, palette::kAbyss, 0}, {1, palette::kAbyss, strength}});
 }
 
 // The wreck: a broken hull lying in the haze, its mast leaning.
@@ -268,12 +227,7 @@ void Wreck(cairo_t* cr, int w, int h, const Mood& m) {
   cairo_curve_to(cr, w * 0.76, h * 0.49, w * 0.80, h * 0.55, w * 0.82, h * 0.62);
   cairo_line_to(cr, w * 0.18, h * 0.64);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, h * 0.44, 0, h * 0.64);
-  Stop(g, 0, Blend(hull, m.light, 0.12));
-  Stop(g, 1, hull);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, h * 0.44, 0, h * 0.64, {{0, Blend(hull, m.light, 0.12)}, {1, hull}});
   // Planks and port holes.
   SetColor(cr, Blend(hull, 0xFF000000, 0.3), 0.8);
   cairo_set_line_width(cr, 1.5);
@@ -330,12 +284,7 @@ void CaveFrame(cairo_t* cr, int w, int h, const Mood& m, Rng& rng) {
   cairo_rectangle(cr, 0, 0, w, h * 0.66);
   cairo_clip(cr);
   cairo_append_path(cr, frame);
-  cairo_pattern_t* g = cairo_pattern_create_radial(w / 2.0, h * 0.6, h * 0.5, w / 2.0, h * 0.6, w * 0.7);
-  Stop(g, 0, Blend(rock, m.mid, 0.5));
-  Stop(g, 1, rock);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, w / 2.0, h * 0.6, h * 0.5, w / 2.0, h * 0.6, w * 0.7, {{0, Blend(rock, m.mid, 0.5)}, {1, rock}});
   cairo_restore(cr);
   cairo_path_destroy(frame);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -344,13 +293,7 @@ void CaveFrame(cairo_t* cr, int w, int h, const Mood& m, Rng& rng) {
     bool left = i % 2 == 0;
     double x = left ? rng.Range(0.02, 0.12) * w : rng.Range(0.88, 0.98) * w, y = rng.Range(0.15, 0.6) * h;
     double s = rng.Range(8, 18);
-    cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, 0, x, y, s * 3);
-    Stop(glow, 0, 0xFF9FE8FF, 0.35);
-    Stop(glow, 1, 0xFF9FE8FF, 0);
-    cairo_set_source(cr, glow);
-    cairo_arc(cr, x, y, s * 3, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glow);
+    FillGlowDisc(cr, x, y, s * 3, {{0, 0xFF9FE8FF, 0.35}, {1, 0xFF9FE8FF, 0}});
     cairo_move_to(cr, x, y - s);
     cairo_line_to(cr, x + s * 0.4, y);
     cairo_line_to(cr, x, y + s * 0.5);
@@ -396,12 +339,7 @@ void Lump(cairo_t* cr, double cx, double cy, double rx, double ry, double flatY,
 // channels, reef patches, depth lines and a compass.
 void SeaMap(cairo_t* cr, int w, int h, unsigned seed) {
   Rng rng(seed);
-  cairo_pattern_t* deep = cairo_pattern_create_radial(w * 0.5, h * 0.45, 50, w * 0.5, h * 0.5, w * 0.7);
-  Stop(deep, 0, 0xFF2A9DB8);
-  Stop(deep, 1, 0xFF0B3D66);
-  cairo_set_source(cr, deep);
-  cairo_paint(cr);
-  cairo_pattern_destroy(deep);
+  PaintRadial(cr, w * 0.5, h * 0.45, 50, w * 0.5, h * 0.5, w * 0.7, {{0, 0xFF2A9DB8}, {1, 0xFF0B3D66}});
   // Sand banks spread over a jittered grid, each a soft smooth blob with
   // depth lines around it and reef patches on it; the middle stays open
   // water for the level path.
@@ -424,9 +362,9 @@ void SeaMap(cairo_t* cr, int w, int h, unsigned seed) {
       Rng shape(shapeSeed);
       Lump(l, bx, by, r * 1.2, r * 0.85, 1e9, shape, 12);
       cairo_pattern_t* sand = cairo_pattern_create_radial(bx - r * 0.3, by - r * 0.3, 0, bx, by, r * 1.3);
-      Stop(sand, 0, 0xFFF6E8C0);
-      Stop(sand, 0.7, 0xFFD8BC84);
-      Stop(sand, 1, 0xFFB89A64);
+      AddStop(sand, 0, 0xFFF6E8C0);
+      AddStop(sand, 0.7, 0xFFD8BC84);
+      AddStop(sand, 1, 0xFFB89A64);
       cairo_set_source(l, sand);
       cairo_fill(l);
       cairo_pattern_destroy(sand);
@@ -438,8 +376,8 @@ void SeaMap(cairo_t* cr, int w, int h, unsigned seed) {
         for (int k = 0; k < 6; ++k) {
           const double x = px + rng.Range(-12, 12), y = py + rng.Range(-8, 8), rr = rng.Range(3, 6.5);
           cairo_pattern_t* g = cairo_pattern_create_radial(x - rr * 0.3, y - rr * 0.4, 0, x, y, rr);
-          Stop(g, 0, Blend(col, 0xFFFFFFFF, 0.45));
-          Stop(g, 1, Blend(col, 0xFF000000, 0.25));
+          AddStop(g, 0, Blend(col, 0xFFFFFFFF, 0.45));
+          AddStop(g, 1, Blend(col, 0xFF000000, 0.25));
           cairo_set_source(l, g);
           cairo_arc(l, x, y, rr, 0, 2 * M_PI);
           cairo_fill(l);
@@ -448,10 +386,7 @@ void SeaMap(cairo_t* cr, int w, int h, unsigned seed) {
       }
     }
   cairo_destroy(l);
-  BlurSurface(layer, 1);
-  cairo_set_source_surface(cr, layer, 0, 0);
-  cairo_paint(cr);
-  cairo_surface_destroy(layer);
+  PaintBlurredLayer(cr, layer, 1);
   // Light ripples over everything.
   for (int i = 0; i < 220; ++i) {
     double x = rng.Range(0, w), y = rng.Range(0, h), r = rng.Range(10, 26);
@@ -517,9 +452,9 @@ void Background(cairo_t* cr, int w, int h, const std::string& kind, unsigned see
   if (kind == "grotto") CaveFrame(cr, w, h, m, rng);
   // The depth haze thickens towards the horizon line.
   cairo_pattern_t* haze = cairo_pattern_create_linear(0, h * 0.35, 0, h * 0.75);
-  Stop(haze, 0, m.haze, 0);
-  Stop(haze, 0.55, m.haze, 0.28);
-  Stop(haze, 1, m.haze, 0);
+  AddStop(haze, 0, m.haze, 0);
+  AddStop(haze, 0.55, m.haze, 0.28);
+  AddStop(haze, 1, m.haze, 0);
   cairo_set_source(cr, haze);
   cairo_paint(cr);
   cairo_pattern_destroy(haze);
@@ -531,14 +466,11 @@ void Background(cairo_t* cr, int w, int h, const std::string& kind, unsigned see
 // Stone lit from the upper left, darker below, with moss and specks.
 void ShadeStone(cairo_t* cr, double x0, double y0, double x1, double y1, unsigned base, Rng& rng) {
   cairo_path_t* path = cairo_copy_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_radial(x0 + (x1 - x0) * 0.32, y0 + (y1 - y0) * 0.2, 0,
-                                                   x0 + (x1 - x0) * 0.45, y0 + (y1 - y0) * 0.45, (x1 - x0) * 0.75);
-  Stop(g, 0, Blend(base, 0xFFFFFFFF, 0.35));
-  Stop(g, 0.55, base);
-  Stop(g, 1, Blend(base, 0xFF000818, 0.6));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, x0 + (x1 - x0) * 0.32, y0 + (y1 - y0) * 0.2, 0, x0 + (x1 - x0) * 0.45, y0 + (y1 - y0) * 0.45,
+             (x1 - x0) * 0.75,
+             {{0, Blend(base, 0xFFFFFFFF, 0.35)},
+              {0.55, base},
+              {1, Blend(base, 0xFF000818, 0.6)}}, KeepPath::Yes);
   cairo_save(cr);
   cairo_clip(cr);
   // Light from above catches the upper edge: the shape less itself moved
@@ -559,12 +491,7 @@ void ShadeStone(cairo_t* cr, double x0, double y0, double x1, double y1, unsigne
     cairo_arc(cr, rng.Range(x0, x1), rng.Range(y0, y1), rng.Range(0.8, 2), 0, 2 * M_PI);
     cairo_fill(cr);
   }
-  cairo_pattern_t* base_ = cairo_pattern_create_linear(0, y1 - (y1 - y0) * 0.25, 0, y1);
-  Stop(base_, 0, 0xFF000818, 0);
-  Stop(base_, 1, 0xFF000818, 0.45);
-  cairo_set_source(cr, base_);
-  cairo_paint(cr);
-  cairo_pattern_destroy(base_);
+  PaintLinear(cr, 0, y1 - (y1 - y0) * 0.25, 0, y1, {{0, 0xFF000818, 0}, {1, 0xFF000818, 0.45}});
   cairo_restore(cr);
   cairo_new_path(cr);
   cairo_append_path(cr, path);
@@ -636,13 +563,7 @@ void CoralFan(cairo_t* cr, int w, int h, Rng& rng) {
   cairo_arc(cr, 0, 0, 1, M_PI * 1.08, M_PI * 1.92);
   cairo_close_path(cr);
   cairo_restore(cr);
-  cairo_pattern_t* web = cairo_pattern_create_radial(bx, by, 0, bx, by, ry);
-  Stop(web, 0, 0xFF5A2070, 0.55);
-  Stop(web, 0.85, 0xFF9A38B4, 0.4);
-  Stop(web, 1, 0xFFE890F0, 0.6);
-  cairo_set_source(cr, web);
-  cairo_fill(cr);
-  cairo_pattern_destroy(web);
+  FillRadial(cr, bx, by, 0, bx, by, ry, {{0, 0xFF5A2070, 0.55}, {0.85, 0xFF9A38B4, 0.4}, {1, 0xFFE890F0, 0.6}});
   // Veins branching out to the rim, then a lace of cross links.
   std::vector<std::pair<double, double>> tips;
   for (int i = 0; i < 9; ++i) {
@@ -697,14 +618,11 @@ void CoralTube(cairo_t* cr, int w, int h, Rng& rng) {
   std::sort(tubes.begin(), tubes.end(), [](const Tube& a, const Tube& b) { return a.top < b.top; });
   for (const Tube& t : tubes) {
     unsigned col = 0xFFF29B38;
-    cairo_pattern_t* g = cairo_pattern_create_linear(t.x - t.r, 0, t.x + t.r, 0);
-    Stop(g, 0, Blend(col, 0xFF401000, 0.45));
-    Stop(g, 0.35, Blend(col, 0xFFFFFFFF, 0.35));
-    Stop(g, 1, Blend(col, 0xFF401000, 0.55));
     cairo_rectangle(cr, t.x - t.r, t.top, t.r * 2, h - t.top - 2);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, t.x - t.r, 0, t.x + t.r, 0,
+               {{0, Blend(col, 0xFF401000, 0.45)},
+                {0.35, Blend(col, 0xFFFFFFFF, 0.35)},
+                {1, Blend(col, 0xFF401000, 0.55)}});
     // Rim and the dark mouth.
     cairo_save(cr);
     cairo_translate(cr, t.x, t.top);
@@ -737,37 +655,21 @@ void Clam(cairo_t* cr, int w, int h, Rng&) {
   cairo_move_to(cr, w * 0.04, h * 0.58);
   cairo_curve_to(cr, w * 0.1, base + 4, w * 0.9, base + 4, w * 0.96, h * 0.58);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, h * 0.5, 0, base);
-  Stop(g, 0, 0xFFEFE6D6);
-  Stop(g, 1, 0xFF8C7E6A);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, h * 0.5, 0, base, {{0, 0xFFEFE6D6}, {1, 0xFF8C7E6A}});
   // The mantle: blue with light spots.
   cairo_save(cr);
   cairo_translate(cr, cx, h * 0.6);
   cairo_scale(cr, w * 0.42, h * 0.12);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_restore(cr);
-  cairo_pattern_t* mantle = cairo_pattern_create_linear(0, h * 0.48, 0, h * 0.72);
-  Stop(mantle, 0, 0xFF36C6E0);
-  Stop(mantle, 1, 0xFF184C9A);
-  cairo_set_source(cr, mantle);
-  cairo_fill(cr);
-  cairo_pattern_destroy(mantle);
+  FillLinear(cr, 0, h * 0.48, 0, h * 0.72, {{0, 0xFF36C6E0}, {1, 0xFF184C9A}});
   for (int i = 0; i < 12; ++i) {
     cairo_arc(cr, cx + (i - 5.5) * w * 0.06, h * 0.6 + (i % 2 ? 3 : -3), 2.5, 0, 2 * M_PI);
     SetColor(cr, 0xFFB8FFF4, 0.85);
     cairo_fill(cr);
   }
   shell(h * 0.08, h * 0.56, true);
-  cairo_pattern_t* u = cairo_pattern_create_linear(0, h * 0.05, 0, h * 0.56);
-  Stop(u, 0, 0xFFFFF8EE);
-  Stop(u, 0.6, 0xFFD8CCB6);
-  Stop(u, 1, 0xFF9A8C76);
-  cairo_set_source(cr, u);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(u);
+  FillLinear(cr, 0, h * 0.05, 0, h * 0.56, {{0, 0xFFFFF8EE}, {0.6, 0xFFD8CCB6}, {1, 0xFF9A8C76}}, KeepPath::Yes);
   SetColor(cr, 0xFF6A5E4E, 0.8);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
@@ -795,13 +697,7 @@ void Amphora(cairo_t* cr, int w, int h, Rng& rng) {
   cairo_curve_to(cr, -bw * 0.3, bh * 1.0, -bw * 0.9, bh * 0.7, -bw, bh * 0.1);
   cairo_curve_to(cr, -bw * 1.1, -bh * 0.55, -bw * 0.22, -bh * 0.7, -bw * 0.25, -bh * 1.05);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(-bw, 0, bw, 0);
-  Stop(g, 0, 0xFF7A3A1E);
-  Stop(g, 0.35, 0xFFE09060);
-  Stop(g, 1, 0xFF5A2612);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, -bw, 0, bw, 0, {{0, 0xFF7A3A1E}, {0.35, 0xFFE09060}, {1, 0xFF5A2612}});
   // Handles, the lip, a painted band and barnacles.
   for (int s = -1; s <= 1; s += 2) {
     cairo_move_to(cr, s * bw * 0.22, -bh * 0.9);
@@ -842,12 +738,7 @@ void Amphora(cairo_t* cr, int w, int h, Rng& rng) {
   cairo_arc(cr, 0, 0, 1, M_PI, 2 * M_PI);
   cairo_restore(cr);
   cairo_close_path(cr);
-  cairo_pattern_t* heap = cairo_pattern_create_linear(0, h - 11, 0, h);
-  Stop(heap, 0, 0xFFE4CE98);
-  Stop(heap, 1, 0xFFB89A64, 0.0);
-  cairo_set_source(cr, heap);
-  cairo_fill(cr);
-  cairo_pattern_destroy(heap);
+  FillLinear(cr, 0, h - 11, 0, h, {{0, 0xFFE4CE98}, {1, 0xFFB89A64, 0.0}});
 }
 
 // Seaweed rooted at the bottom centre row.
@@ -873,13 +764,7 @@ void Weed(cairo_t* cr, int w, int h, const std::string& kind, Rng& rng) {
     for (int k = 1; k <= n; ++k) cairo_line_to(cr, cx[k] - hw[k], cy[k]);
     for (int k = n; k >= 0; --k) cairo_line_to(cr, cx[k] + hw[k], cy[k]);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, h, 0, h - len);
-    Stop(g, 0, Blend(col, 0xFF001008, 0.5));
-    Stop(g, 0.6, col);
-    Stop(g, 1, Blend(col, 0xFFE8FFB0, 0.35));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, h, 0, h - len, {{0, Blend(col, 0xFF001008, 0.5)}, {0.6, col}, {1, Blend(col, 0xFFE8FFB0, 0.35)}});
     // The midrib catches the light.
     cairo_move_to(cr, cx[0], cy[0]);
     for (int k = 1; k <= n; ++k) cairo_line_to(cr, cx[k] - hw[k] * 0.3, cy[k]);

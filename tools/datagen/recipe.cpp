@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "tools/datagen/words.h"
+
 namespace datagen {
 
 std::string RecipeLine::Str(const std::string& key, const std::string& fallback) const {
@@ -25,42 +27,15 @@ unsigned RecipeLine::Color(const std::string& key, unsigned fallback) const {
 
 std::string RecipeLine::Where() const { return file + ":" + std::to_string(line); }
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-}  // namespace
-
 bool ParseRecipes(const std::string& file, const std::string& text, std::vector<RecipeLine>* out,
                   std::string* error) {
-  size_t pos = 0;
   int lineNo = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    pos = end + 1;
+  for (std::string_view line : SplitLines(text)) {
     ++lineNo;
     std::vector<std::string> words;
-    size_t i = 0;
-    while (i < line.size()) {
-      while (i < line.size() && IsBlank(line[i])) ++i;
-      if (i >= line.size() || line[i] == '#') break;
-      std::string word;
-      while (i < line.size() && !IsBlank(line[i])) {
-        if (line[i] == '"') {
-          size_t close = line.find('"', i + 1);
-          if (close == std::string::npos) {
-            *error = file + ":" + std::to_string(lineNo) + ": unterminated quote";
-            return false;
-          }
-          word += line.substr(i + 1, close - i - 1);
-          i = close + 1;
-        } else {
-          word += line[i++];
-        }
-      }
-      words.push_back(word);
+    if (!SplitWords(line, kRecipeWords, &words)) {
+      *error = file + ":" + std::to_string(lineNo) + ": unterminated quote";
+      return false;
     }
     if (words.empty()) continue;
     RecipeLine r;
