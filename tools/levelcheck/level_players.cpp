@@ -19,6 +19,8 @@ namespace {
 
 constexpr float kScreenW = 1024.0f, kScreenH = 768.0f;
 constexpr float kScanStep = 3.0f;
+// Chains asked of the hint search for each move while a crab is led.
+constexpr int kCrabOffers = 200;
 
 std::vector<AquaObj*> SceneObjects() {
   std::vector<AquaObj*> out;
@@ -97,6 +99,12 @@ class Match3Player final : public LevelPlayer {
       m_queue.Click(p.x, p.y);
       return m_queue.Next();
     }
+    // Leading the crab takes more looking: the search is asked again.
+    if (CellOf(PieceKind::Crab) >= 0 && CellOf(PieceKind::Key) + CellOf(PieceKind::Sunduk) > -2) {
+      const ChainRecord seen = m.bestChain;
+      for (int i = 0; i < kCrabOffers && m.FindBestChain(); ++i) m_offers.push_back(m.bestChain);
+      m.bestChain = seen;
+    }
     if (m_offers.empty()) return {};
     const ChainRecord chain = BestOffer();
     m_offers.clear();
@@ -130,6 +138,13 @@ class Match3Player final : public LevelPlayer {
   static int Distance(int a, int b) {
     return std::abs(a % kBoardColumns - b % kBoardColumns) + std::abs(a / kBoardColumns - b / kBoardColumns);
   }
+  // How far the crab is from its goal. The chest is reached along its row
+  // (the chest itself blocks one side and the crab comes in sliding), so a
+  // row off counts more than a column off.
+  int CrabDistance(int crab, int goal) const {
+    if (CellOf(PieceKind::Key) >= 0) return Distance(crab, goal);
+    return std::abs(crab % kBoardColumns - goal % kBoardColumns) + 3 * std::abs(crab / kBoardColumns - goal / kBoardColumns);
+  }
   // Where the crab must stand: beside the key, then on the chest's side
   // toward the board's middle. -1 without a crab and a goal.
   int CrabGoal() const {
@@ -140,9 +155,33 @@ class Match3Player final : public LevelPlayer {
     if (chest < 0 || crab < 0) return -1;
     return CellNeighbour(chest, m_mode->CellX(chest) > 512.0f ? kCellLeft : kCellRight);
   }
+  // Where the crab stands after the chain: the straight run of free cells
+  // behind the chain's start slides along the path, its head to the path's
+  // end; a crab k cells back ends k - 1 cells before the end (or n cells on
+  // along its line when the path is shorter than that). -1: it stays.
+  int CrabAfter(const ChainRecord& chain, int crab) const {
+    const int n = chain.length;
+    const int o = PathOffset(chain.dirs[0]);
+    if (o == 0) return -1;
+    int current = chain.cells[0];
+    for (int k = 1; k <= kBoardCellCount; ++k) {
+      const int behind = CellNeighbour(current, -o);
+      if (behind < 0 || !m_mode->IsPlayable(behind)) return -1;
+      const BoardCell& b = m_mode->board[behind];
+      if (b.stones != 0 || b.chain != 0) return -1;
+      if (behind == crab) {
+        if (k <= n) return chain.cells[n - k];
+        int at = crab;
+        for (int step = 0; step < n && at >= 0; ++step) at = CellNeighbour(at, o);
+        return at;
+      }
+      current = behind;
+    }
+    return -1;
+  }
   // What a chain is worth to the crab: one beside a covered crab wears its
-  // cover; one whose start has the bare crab right behind it draws the crab
-  // along the path, worth as much as it brings the crab toward its goal.
+  // cover; one that moves the bare crab is worth what it brings the crab
+  // toward its goal (and costs what it takes it away).
   int CrabValue(const ChainRecord& chain) const {
     const int crab = CellOf(PieceKind::Crab);
     const int goal = CrabGoal();
@@ -152,12 +191,10 @@ class Match3Player final : public LevelPlayer {
         if (Distance(chain.cells[k], crab) == 1) return 50;
       return 0;
     }
-    const int start = chain.cells[0];
-    if (CellNeighbour(start, -PathOffset(chain.dirs[0])) != crab) return 0;
-    const int gain = Distance(crab, goal) - Distance(chain.cells[chain.length - 1], goal);
-    return gain > 0 ? 100 + gain : 0;
+    const int after = CrabAfter(chain, crab);
+    if (after < 0) return 0;
+    return 100 * (CrabDistance(crab, goal) - CrabDistance(after, goal));
   }
-  // The offer over the most gold (and through the crab's step), then the longest.
   ChainRecord BestOffer() const {
     // With a crab to lead, any stretch of an offer, dragged either way, is
     // a chain too.
@@ -182,7 +219,7 @@ class Match3Player final : public LevelPlayer {
       }
     }
     size_t best = 0;
-    int bestValue = -1, bestLength = 0;
+    int bestValue = -1000000, bestLength = 0;
     for (size_t i = 0; i < candidates.size(); ++i) {
       int value = 0;
       for (int k = 0; k < candidates[i].length; ++k) value += m_mode->board[candidates[i].cells[k]].gold != 0;
