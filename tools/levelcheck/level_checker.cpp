@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -215,7 +216,8 @@ class Session {
       g_profile.timeLeft += kTopUpMs;
       m_extraMs += kTopUpMs;
     }
-    const float limit = l.timed ? m_options.limitFactor * static_cast<float>(l.clockMs) : m_options.untimedLimitMs;
+    const float limit = l.timed ? std::max(m_options.limitFactor * static_cast<float>(l.clockMs), m_options.leastLimitMs)
+                                : m_options.untimedLimitMs;
     if (m_run.playedMs > limit) {
       if (m_options.verbose) {
         auto* m3 = dynamic_cast<cMatch3Snake*>(m_game->mode);

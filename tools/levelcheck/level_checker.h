@@ -38,8 +38,10 @@ struct CheckOptions {
   std::vector<unsigned> seeds = {1, 2, 3};
   PlayerPace pace;
   float margin = 0.25f;           // the share of the clock left on every seed
-  // A run gives up after this many times the clock (or this long untimed).
+  // A run gives up after this many times the clock, but not before the least
+  // limit (or after the untimed limit).
   float limitFactor = 4.0f;
+  float leastLimitMs = 300000.0f;
   float untimedLimitMs = 1800000.0f;
   // How many levels of the list to play (0: all).
   int firstLevels = 0;

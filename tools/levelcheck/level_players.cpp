@@ -21,6 +21,8 @@ constexpr float kScreenW = 1024.0f, kScreenH = 768.0f;
 constexpr float kScanStep = 3.0f;
 // Chains asked of the hint search for each move while a crab is led.
 constexpr int kCrabOffers = 200;
+// Moves without the crab coming nearer before it is moved anyway.
+constexpr int kCrabPatience = 8;
 
 std::vector<AquaObj*> SceneObjects() {
   std::vector<AquaObj*> out;
@@ -107,6 +109,7 @@ class Match3Player final : public LevelPlayer {
     }
     if (m_offers.empty()) return {};
     const ChainRecord chain = BestOffer();
+    TrackCrab();
     m_offers.clear();
     ++moves;
     const int framesPerCell = std::max(1, static_cast<int>(m_pace.match3Cell / std::max(dt, 0.001f) + 0.5f));
@@ -130,6 +133,19 @@ class Match3Player final : public LevelPlayer {
   struct Point {
     float x, y;
   };
+  // Counts the moves since the crab last came nearer its goal.
+  void TrackCrab() {
+    const int crab = CellOf(PieceKind::Crab), goal = CrabGoal();
+    const int d = crab >= 0 && goal >= 0 ? CrabDistance(crab, goal) : -1;
+    if (d < 0 || d < m_crabBest || goal != m_crabGoal) {
+      m_crabBest = d;
+      m_crabGoal = goal;
+      m_crabIdle = 0;
+    } else if (++m_crabIdle > 2 * kCrabPatience) {
+      m_crabBest = d;  // the way back counts as progress again
+      m_crabIdle = 0;
+    }
+  }
   int CellOf(PieceKind kind) const {
     for (int c = 0; c < kBoardCellCount; ++c)
       if (m_mode->board[c].piece && m_mode->board[c].piece->GetKind() == kind) return c;
@@ -138,12 +154,25 @@ class Match3Player final : public LevelPlayer {
   static int Distance(int a, int b) {
     return std::abs(a % kBoardColumns - b % kBoardColumns) + std::abs(a / kBoardColumns - b / kBoardColumns);
   }
-  // How far the crab is from its goal. The chest is reached along its row
-  // (the chest itself blocks one side and the crab comes in sliding), so a
-  // row off counts more than a column off.
+  // How far the crab is from its goal. The crab only moves by sliding
+  // along a path of at least three cells from right behind its start, so the
+  // last step onto the chest's side comes from three cells up its column or
+  // three cells along its row on the open side: the distance is to the
+  // nearer of those two places, and the goal itself is one less.
   int CrabDistance(int crab, int goal) const {
     if (CellOf(PieceKind::Key) >= 0) return Distance(crab, goal);
-    return std::abs(crab % kBoardColumns - goal % kBoardColumns) + 3 * std::abs(crab / kBoardColumns - goal / kBoardColumns);
+    if (crab == goal) return -1;
+    const int chest = CellOf(PieceKind::Sunduk);
+    const int open = chest >= 0 && goal - chest == 1 ? kCellRight : kCellLeft;
+    int best = -1;
+    for (int offset : {kCellUp, open}) {
+      int at = goal;
+      for (int k = 0; k < 3 && at >= 0; ++k) at = CellNeighbour(at, offset);
+      if (at < 0 || !m_mode->IsPlayable(at)) continue;
+      const int d = Distance(crab, at);
+      if (best < 0 || d < best) best = d;
+    }
+    return best < 0 ? Distance(crab, goal) : best;
   }
   // Where the crab must stand: beside the key, then on the chest's side
   // toward the board's middle. -1 without a crab and a goal.
@@ -193,7 +222,11 @@ class Match3Player final : public LevelPlayer {
     }
     const int after = CrabAfter(chain, crab);
     if (after < 0) return 0;
-    return 100 * (CrabDistance(crab, goal) - CrabDistance(after, goal));
+    const int gain = CrabDistance(crab, goal) - CrabDistance(after, goal);
+    // A crab stuck where no slide brings it nearer is moved anyway, the
+    // least far back first.
+    if (gain <= 0 && m_crabIdle > kCrabPatience) return 300 + 100 * gain;
+    return 100 * gain;
   }
   ChainRecord BestOffer() const {
     // With a crab to lead, any stretch of an offer, dragged either way, is
@@ -300,6 +333,7 @@ class Match3Player final : public LevelPlayer {
   ClickQueue m_queue;
   float m_wait = 0.0f;
   std::vector<ChainRecord> m_offers;
+  int m_crabIdle = 0, m_crabBest = -1, m_crabGoal = -1;
 };
 
 // ----------------------------------------------------------- hidden object

@@ -3,7 +3,8 @@
 // against its clock. Exits 1 when a level cannot be won with the margin
 // left on every seed, 2 when it cannot run.
 //
-//   nereon_levelcheck [--run DIR] [--seeds N] [--first N] [--margin PCT] [-v] [file.lvl ...]
+//   nereon_levelcheck [--run DIR] [--seeds N] [--first N] [--margin PCT] [--table FILE] [-v]
+//                     [file.lvl ...]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +18,14 @@ namespace {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: nereon_levelcheck [--run DIR] [--seeds N] [--first N] [--margin PCT] [-v] [file.lvl ...]\n"
+               "usage: nereon_levelcheck [--run DIR] [--seeds N] [--first N] [--margin PCT] [--table FILE] [-v]\n"
+               "                         [file.lvl ...]\n"
                "  --run DIR     the game's working directory (default: the current one)\n"
                "  --seeds N     plays each level with seeds 1..N (default 3)\n"
                "  --first N     only the first N levels of the list\n"
                "  --margin PCT  the share of the clock that must be left (default 25)\n"
+               "  --table FILE  also writes the table there (only when every level passes)\n"
+               "  -v            a line for every run on standard error\n"
                "  file.lvl      level files to play instead of the list\n");
 }
 
@@ -39,6 +43,7 @@ int main(int argc, char** argv) {
   CheckOptions options;
   options.runDir = ".";
   std::vector<std::string> files;
+  std::string tableFile;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     int n = 0;
@@ -54,6 +59,8 @@ int main(int argc, char** argv) {
     } else if (a == "--margin" && i + 1 < argc && Number(argv[i + 1], 0, 99, &n)) {
       ++i;
       options.margin = static_cast<float>(n) / 100.0f;
+    } else if (a == "--table" && i + 1 < argc) {
+      tableFile = argv[++i];
     } else if (a == "-v") {
       options.verbose = true;
     } else if (a == "-h" || a == "--help") {
@@ -89,13 +96,33 @@ int main(int argc, char** argv) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  std::printf("Level check: %zu levels x %zu seeds; a level passes when every seed wins with %.0f%% of its clock left\n",
-              levels.size(), options.seeds.size(), options.margin * 100.0f);
-  std::printf("(times on the game's clock; player pace: %.2f s a move + %.2f s a cell, %.1f s an item, %.1f s a card)\n",
-              options.pace.match3Think, options.pace.match3Cell, options.pace.hogItem, options.pace.memoryClick);
-  const bool ok = PrintTable(stdout, levels, results, options);
-  std::printf("%s in %.1f s (start %.2f s, peak memory %ld MB)\n", ok ? "All levels pass" : "Some levels FAIL", seconds,
-              figures.startupSeconds, figures.maxRssKb / 1024);
+  const auto report = [&](FILE* out) {
+    std::fprintf(out,
+                 "Level check: %zu levels x %zu seeds; a level passes when every seed wins with %.0f%% of its clock left\n",
+                 levels.size(), options.seeds.size(), options.margin * 100.0f);
+    std::fprintf(out,
+                 "(times on the game's clock, clocks won and penalties counted; player pace: %.2f s a move + %.2f s a "
+                 "cell, %.1f s an item, %.1f s a card)\n",
+                 options.pace.match3Think, options.pace.match3Cell, options.pace.hogItem, options.pace.memoryClick);
+    const bool ok = PrintTable(out, levels, results, options);
+    std::fprintf(out, "%s in %.1f s (start %.2f s, peak memory %ld MB)\n", ok ? "All levels pass" : "Some levels FAIL",
+                 seconds, figures.startupSeconds, figures.maxRssKb / 1024);
+    return ok;
+  };
+  const bool ok = report(stdout);
   std::fflush(stdout);
+  // The table file stands for a passed check: a build that failed leaves none.
+  if (!tableFile.empty()) {
+    std::remove(tableFile.c_str());
+    if (ok) {
+      FILE* out = std::fopen(tableFile.c_str(), "w");
+      if (!out) {
+        std::fprintf(stderr, "nereon_levelcheck: cannot write '%s'\n", tableFile.c_str());
+        return 2;
+      }
+      report(out);
+      std::fclose(out);
+    }
+  }
   return ok ? 0 : 1;
 }
