@@ -1,6 +1,7 @@
 #include "tools/levelcheck/level_checker.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -137,7 +138,9 @@ class Session {
     const CheckLevel& l = m_levels[m_levelAt];
     c_VORN* e = m_app->Engine();
     e->SeedRandom(m_options.seeds[m_seedAt]);
-    // A first-time player with every explanation already seen.
+    // A first-time player with every explanation already seen: nothing
+    // earlier runs left in the profile (bonus counters, achievements) counts.
+    SetProfileDefaults(&g_profile);
     g_profile.playState = PLAY_NONE;
     g_profile.savedGame = 0;
     g_profile.timeless = l.timed ? 0 : 1;
@@ -445,6 +448,115 @@ bool PlayLevels(const CheckOptions& options, std::vector<CheckLevel>& levels,
     return false;
   }
   return true;
+}
+
+bool PlayLevelsInJobs(const CheckOptions& options, std::vector<CheckLevel>& levels, int jobs,
+                      std::vector<std::vector<RunResult>>* results, SessionFigures* figures, std::string* error) {
+  jobs = std::min<int>(jobs, static_cast<int>(levels.size()));
+  if (jobs <= 1) return PlayLevels(options, levels, results, figures, error);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  struct Job {
+    pid_t pid = -1;
+    int fd = -1;
+  };
+  std::vector<Job> running;
+  for (int k = 0; k < jobs; ++k) {
+    int fds[2];
+    if (pipe(fds) != 0) break;
+    const pid_t pid = fork();
+    if (pid < 0) {
+      close(fds[0]);
+      close(fds[1]);
+      break;
+    }
+    if (pid == 0) {
+      // Level i goes to job i % jobs; its results go back as lines of text.
+      close(fds[0]);
+      std::vector<CheckLevel> mine;
+      std::vector<size_t> index;
+      for (size_t i = static_cast<size_t>(k); i < levels.size(); i += static_cast<size_t>(jobs)) {
+        mine.push_back(levels[i]);
+        index.push_back(i);
+      }
+      std::vector<std::vector<RunResult>> got;
+      SessionFigures f;
+      std::string why;
+      const bool ok = PlayLevels(options, mine, &got, &f, &why);
+      std::string out;
+      char line[256];
+      std::snprintf(line, sizeof line, "F %d %.6f %.6f %ld\n", ok ? 1 : 0, f.startupSeconds, f.playSeconds, f.maxRssKb);
+      out += line;
+      for (size_t j = 0; ok && j < got.size(); ++j) {
+        for (const RunResult& r : got[j]) {
+          std::snprintf(line, sizeof line, "R %zu %u %d %d %.3f %.3f %d %d\n", index[j], r.seed, r.won ? 1 : 0,
+                        r.lost ? 1 : 0, r.usedMs, r.playedMs, r.score, r.moves);
+          out += line;
+        }
+      }
+      if (!ok) out += "E " + why + "\n";
+      for (size_t at = 0; at < out.size();) {
+        const ssize_t n = write(fds[1], out.data() + at, out.size() - at);
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
+      }
+      close(fds[1]);
+      std::fflush(stderr);
+      _exit(ok ? 0 : 3);
+    }
+    close(fds[1]);
+    running.push_back({pid, fds[0]});
+  }
+  results->assign(levels.size(), {});
+  bool ok = static_cast<int>(running.size()) == jobs;
+  if (!ok) *error = "cannot start the checking processes";
+  for (Job& j : running) {
+    std::string text;
+    char buf[4096];
+    for (;;) {
+      const ssize_t n = read(j.fd, buf, sizeof buf);
+      if (n <= 0) break;
+      text.append(buf, static_cast<size_t>(n));
+    }
+    close(j.fd);
+    int status = 0;
+    waitpid(j.pid, &status, 0);
+    std::istringstream lines(text);
+    std::string line;
+    bool started = false;
+    while (std::getline(lines, line)) {
+      if (line.rfind("F ", 0) == 0) {
+        int good = 0;
+        SessionFigures f;
+        if (std::sscanf(line.c_str(), "F %d %lf %lf %ld", &good, &f.startupSeconds, &f.playSeconds, &f.maxRssKb) == 4) {
+          started = good != 0;
+          if (figures) {
+            figures->startupSeconds = std::max(figures->startupSeconds, f.startupSeconds);
+            figures->playSeconds = std::max(figures->playSeconds, f.playSeconds);
+            figures->maxRssKb = std::max(figures->maxRssKb, f.maxRssKb);
+          }
+        }
+      } else if (line.rfind("R ", 0) == 0) {
+        size_t i = 0;
+        int won = 0, lost = 0;
+        RunResult r;
+        if (std::sscanf(line.c_str(), "R %zu %u %d %d %f %f %d %d", &i, &r.seed, &won, &lost, &r.usedMs, &r.playedMs,
+                        &r.score, &r.moves) == 8 &&
+            i < levels.size()) {
+          r.won = won != 0;
+          r.lost = lost != 0;
+          (*results)[i].push_back(r);
+        }
+      } else if (line.rfind("E ", 0) == 0 && ok) {
+        *error = line.substr(2);
+      }
+    }
+    if (!started || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      if (ok && error->empty()) *error = "a checking process ended without its results";
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 LevelVerdict Judge(const CheckLevel& level, const std::vector<RunResult>& runs, float margin) {

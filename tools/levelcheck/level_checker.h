@@ -71,6 +71,12 @@ void ReadClock(CheckLevel* level, const char* text, int size);
 bool PlayLevels(const CheckOptions& options, std::vector<CheckLevel>& levels,
                 std::vector<std::vector<RunResult>>* results, SessionFigures* figures, std::string* error);
 
+// The same, with the levels dealt out to `jobs` processes, each running its
+// own application (one job: PlayLevels itself). The figures are the worst of
+// the processes.
+bool PlayLevelsInJobs(const CheckOptions& options, std::vector<CheckLevel>& levels, int jobs,
+                      std::vector<std::vector<RunResult>>* results, SessionFigures* figures, std::string* error);
+
 // The verdict of a level over its runs.
 struct LevelVerdict {
   bool ok = false;

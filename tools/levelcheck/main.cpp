@@ -3,8 +3,8 @@
 // against its clock. Exits 1 when a level cannot be won with the margin
 // left on every seed, 2 when it cannot run.
 //
-//   nereon_levelcheck [--run DIR] [--seeds N] [--first N] [--margin PCT] [--table FILE] [-v]
-//                     [file.lvl ...]
+//   nereon_levelcheck [--run DIR] [--seeds N] [--first N] [--margin PCT] [--jobs N]
+//                     [--table FILE] [-v] [file.lvl ...]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,12 +18,13 @@ namespace {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: nereon_levelcheck [--run DIR] [--seeds N] [--first N] [--margin PCT] [--table FILE] [-v]\n"
-               "                         [file.lvl ...]\n"
+               "usage: nereon_levelcheck [--run DIR] [--seeds N] [--first N] [--margin PCT] [--jobs N]\n"
+               "                         [--table FILE] [-v] [file.lvl ...]\n"
                "  --run DIR     the game's working directory (default: the current one)\n"
                "  --seeds N     plays each level with seeds 1..N (default 3)\n"
                "  --first N     only the first N levels of the list\n"
                "  --margin PCT  the share of the clock that must be left (default 25)\n"
+               "  --jobs N      plays the levels in N processes at once (default 1)\n"
                "  --table FILE  also writes the table there (only when every level passes)\n"
                "  -v            a line for every run on standard error\n"
                "  file.lvl      level files to play instead of the list\n");
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   options.runDir = ".";
   std::vector<std::string> files;
   std::string tableFile;
+  int jobs = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     int n = 0;
@@ -59,6 +61,9 @@ int main(int argc, char** argv) {
     } else if (a == "--margin" && i + 1 < argc && Number(argv[i + 1], 0, 99, &n)) {
       ++i;
       options.margin = static_cast<float>(n) / 100.0f;
+    } else if (a == "--jobs" && i + 1 < argc && Number(argv[i + 1], 1, 64, &n)) {
+      ++i;
+      jobs = n;
     } else if (a == "--table" && i + 1 < argc) {
       tableFile = argv[++i];
     } else if (a == "-v") {
@@ -90,7 +95,7 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::vector<RunResult>> results;
   SessionFigures figures;
-  if (!PlayLevels(options, levels, &results, &figures, &error)) {
+  if (!PlayLevelsInJobs(options, levels, jobs, &results, &figures, &error)) {
     std::fprintf(stderr, "nereon_levelcheck: %s\n", error.c_str());
     return 2;
   }
