@@ -43,6 +43,8 @@ constexpr float kTopUpMs = 60000.0f;
 constexpr int kStartFrames = 2000;
 // The game's frame step at 60 frames a second.
 constexpr uint32_t kFrameMs = 16;
+// Runs start on multiples of this virtual time (about 17 minutes).
+constexpr uint32_t kJobEpochMs = 1u << 20;
 
 std::string ReadText(const fs::path& p, bool* ok) {
   std::ifstream in(p, std::ios::binary);
@@ -137,6 +139,11 @@ class Session {
   void StartJob() {
     const CheckLevel& l = m_levels[m_levelAt];
     c_VORN* e = m_app->Engine();
+    // Each run starts on a round virtual time, so timers that read the
+    // clock see the same times whatever ran before (a forward jump is one
+    // long frame to the engine).
+    hs.clock.Set((hs.clock.Now() / kJobEpochMs + 1) * kJobEpochMs);
+    m_nextFrameMs = hs.clock.Now() + kFrameMs;
     e->SeedRandom(m_options.seeds[m_seedAt]);
     // A first-time player with every explanation already seen: nothing
     // earlier runs left in the profile (bonus counters, achievements) counts.
