@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,16 @@ TEST_F(LevelCheckTest, PassesGenerousClocksAndReportsUntimedLevels) {
     const std::string line = Line(r.out, row.name);
     EXPECT_NE(line.find(row.kind), std::string::npos) << r.out;
     EXPECT_EQ(line.substr(line.size() - std::string(row.word).size()), row.word) << line;
+    // The score the level end adds: a timed level earns its time bonus.
+    std::istringstream words(line);
+    std::vector<std::string> cols;
+    for (std::string w; words >> w;) cols.push_back(w);
+    ASSERT_GE(cols.size(), 2u);
+    const int score = std::stoi(cols[cols.size() - 2]);
+    if (std::string(row.word) == " untimed")
+      EXPECT_EQ(score, 0) << line;
+    else
+      EXPECT_GT(score, 1000) << line;  // more than 100 s left at 10 a second
   }
   EXPECT_NE(r.out.find("All levels pass"), std::string::npos);
 }

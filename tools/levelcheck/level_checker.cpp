@@ -26,6 +26,7 @@
 #include "game/profile/user_profile.h"
 #include "game/scene/aquarium.h"
 #include "game/screens/game_screen.h"
+#include "game/screens/level_end.h"
 #include "game/screens/level_list.h"
 #include "platform/headless/headless_services.h"
 #include "platform/headless/recording_device.h"
@@ -180,6 +181,20 @@ class Session {
     NextJob();
   }
 
+  // What the level end adds to the total: the level's score and the time
+  // bonus, counted by the game's own bookkeeping on copies of the records
+  // (time given beyond the clock earns nothing).
+  int32_t LevelEndScore() {
+    auto p = std::make_unique<UserProfile>(g_profile);
+    auto t = std::make_unique<SaveTable>(g_saveTable);
+    p->timeLeft = std::max(0.0f, p->timeLeft - m_extraMs);
+    LevelEndFacts facts;
+    facts.hogMode = m_levels[m_levelAt].kind == GAME_HOG;
+    facts.match3Mode = !facts.hogMode && m_levels[m_levelAt].kind != GAME_MEMORY;
+    const LevelEndResult r = ApplyLevelEnd(*p, *t, facts);
+    return g_profile.levelScore + r.timeBonus;
+  }
+
   void After(float dt) {
     if (m_done) return;
     if (!m_game) {
@@ -217,7 +232,7 @@ class Session {
       m_run.won = m_game->state == S::GAME_FINISH;
       m_run.lost = !m_run.won;
       m_run.usedMs = m_startLeft + m_extraMs - g_profile.timeLeft;
-      m_run.score = g_profile.levelScore;
+      m_run.score = m_run.won ? LevelEndScore() : g_profile.levelScore;
       EndJob();
       return;
     }
