@@ -111,6 +111,18 @@ TEST_F(LevelCheckTest, PassesGenerousClocksAndReportsUntimedLevels) {
   EXPECT_NE(r.out.find("All levels pass"), std::string::npos);
 }
 
+TEST_F(LevelCheckTest, ALevelsFiguresStandWhateverIsPlayedBesideIt) {
+  const std::string m3 = Write("lc_m3.lvl", Match3Level(900));
+  const std::string hog = Write("lc_hog.lvl", HogLevel("  TIME 300\n"));
+  const ToolRun alone = Check({m3});
+  std::vector<std::string> args = {"--run", run_.string(), "--seeds", "2", "--jobs", "2", hog, hog, m3};
+  const ToolRun among = RunTool(BuiltTool("nereon_levelcheck"), args, dir_ / "log2.txt");
+  ASSERT_EQ(alone.status, 0) << alone.out;
+  ASSERT_EQ(among.status, 0) << among.out;
+  EXPECT_FALSE(Line(alone.out, "lc_m3.lvl").empty()) << alone.out;
+  EXPECT_EQ(Line(alone.out, "lc_m3.lvl"), Line(among.out, "lc_m3.lvl"));
+}
+
 TEST_F(LevelCheckTest, ReportsLevelsItCannotPlay) {
   const ToolRun r = Check({Write("lc_broken.lvl", "LEVEL 1 { TIME 60 CELL { 0 0 47 } }\n"), Write("lc_hog_ok.lvl", HogLevel("  TIME 300\n"))});
   EXPECT_EQ(r.status, 1) << r.out;

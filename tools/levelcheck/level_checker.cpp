@@ -416,16 +416,11 @@ CheckLevel LevelFromPath(const std::string& path) {
   return l;
 }
 
-bool PlayLevels(const CheckOptions& options, std::vector<CheckLevel>& levels,
-                std::vector<std::vector<RunResult>>* results, SessionFigures* figures, std::string* error) {
-  if (options.seeds.empty()) {
-    *error = "no seed to play";
-    return false;
-  }
-  if (!fs::is_regular_file(fs::path(options.runDir) / "lorvane.vrc")) {
-    *error = "'" + options.runDir + "' holds no demo data (lorvane.vrc)";
-    return false;
-  }
+namespace {
+
+// One run of the application through the levels.
+bool PlayInOneApp(const CheckOptions& options, std::vector<CheckLevel>& levels,
+                  std::vector<std::vector<RunResult>>* results, SessionFigures* figures, std::string* error) {
   const auto start = std::chrono::steady_clock::now();
   RunPlace place(options.runDir);
   if (!place.ok) {
@@ -469,6 +464,39 @@ bool PlayLevels(const CheckOptions& options, std::vector<CheckLevel>& levels,
     *error = "the application did not start over the demo data";
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool PlayLevels(const CheckOptions& options, std::vector<CheckLevel>& levels,
+                std::vector<std::vector<RunResult>>* results, SessionFigures* figures, std::string* error) {
+  if (options.seeds.empty()) {
+    *error = "no seed to play";
+    return false;
+  }
+  if (!fs::is_regular_file(fs::path(options.runDir) / "lorvane.vrc")) {
+    *error = "'" + options.runDir + "' holds no demo data (lorvane.vrc)";
+    return false;
+  }
+  // Each level gets an application of its own: what a level's runs find
+  // never depends on the levels played before it, so the figures of a level
+  // stay as they are when others are added, changed or dealt out otherwise.
+  results->assign(levels.size(), {});
+  SessionFigures worst;
+  bool first = true;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    std::vector<CheckLevel> one = {levels[i]};
+    std::vector<std::vector<RunResult>> got;
+    SessionFigures f;
+    if (!PlayInOneApp(options, one, &got, &f, error)) return false;
+    if (!got.empty()) (*results)[i] = got.front();
+    worst.startupSeconds = first ? f.startupSeconds : std::max(worst.startupSeconds, f.startupSeconds);
+    worst.playSeconds += f.playSeconds;
+    worst.maxRssKb = std::max(worst.maxRssKb, f.maxRssKb);
+    first = false;
+  }
+  if (figures) *figures = worst;
   return true;
 }
 

@@ -48,10 +48,10 @@ struct CheckOptions {
   bool verbose = false;
 };
 
-// Where a session started: the app's first frame and the start of play.
+// Real time and memory of the runs.
 struct SessionFigures {
-  double startupSeconds = 0.0;   // real time from the start to the first frame
-  double playSeconds = 0.0;      // real time of all the runs
+  double startupSeconds = 0.0;   // real time from a start to the first frame (the worst)
+  double playSeconds = 0.0;      // real time of the runs after their first frames
   long maxRssKb = 0;
 };
 
@@ -65,7 +65,8 @@ CheckLevel LevelFromPath(const std::string& path);
 // own reader.
 void ReadClock(CheckLevel* level, const char* text, int size);
 
-// Plays each level on each seed in one run of the application. results gets
+// Plays each level on each seed, each level in a run of the application of
+// its own (its figures never depend on the levels around it). results gets
 // one vector per level, one entry per seed. False (with a reason) when the
 // application could not start.
 bool PlayLevels(const CheckOptions& options, std::vector<CheckLevel>& levels,
