@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/diag_log.h"
 #include "engine/script/vorn_tokenizer.h"
 #include "game/match3/pieces.h"
 
@@ -45,7 +46,7 @@ class LevelReader {
 
  private:
   bool Fail(const char* why) {
-    std::fprintf(stderr, "level file %s, line %d: %s; level refused\n", m_name, m_t.Line(), why);
+    vorn::DiagLog("level file %s, line %d: %s; level refused", m_name, m_t.Line(), why);
     return false;
   }
 
@@ -88,11 +89,11 @@ class LevelReader {
   bool ReadName(char* field, const char* what) {
     const vornTokenKind k = m_t.NextToken();
     if (k != VORN_TOK_STRING && k != VORN_TOK_WORD && k != VORN_TOK_NUMBER) {
-      std::fprintf(stderr, "level file %s, line %d: %s needs a name; level refused\n", m_name, m_t.Line(), what);
+      vorn::DiagLog("level file %s, line %d: %s needs a name; level refused", m_name, m_t.Line(), what);
       return false;
     }
     if (m_t.TextLength() >= kLevelNameSize) {
-      std::fprintf(stderr, "level file %s, line %d: %s name longer than %d characters; level refused\n", m_name,
+      vorn::DiagLog("level file %s, line %d: %s name longer than %d characters; level refused", m_name,
                    m_t.Line(), what, kLevelNameSize - 1);
       return false;
     }
@@ -118,7 +119,7 @@ class LevelReader {
     int32_t v = 0;
     const auto r = std::from_chars(b, e, v);
     if (m_t.Kind() != VORN_TOK_NUMBER || r.ec != std::errc() || r.ptr != e || b == e) {
-      std::fprintf(stderr, "level file %s, line %d: %s needs whole numbers; level refused\n", m_name, m_t.Line(),
+      vorn::DiagLog("level file %s, line %d: %s needs whole numbers; level refused", m_name, m_t.Line(),
                    what);
       return false;
     }
@@ -134,7 +135,7 @@ class LevelReader {
   // "{" and then tuples of count numbers up to "}". false on a fault.
   bool ReadTuples(const char* what, int count, bool (LevelReader::*apply)(const int32_t*)) {
     if (m_t.NextToken() != VORN_TOK_OPEN) {
-      std::fprintf(stderr, "level file %s, line %d: %s needs \"{\"; level refused\n", m_name, m_t.Line(), what);
+      vorn::DiagLog("level file %s, line %d: %s needs \"{\"; level refused", m_name, m_t.Line(), what);
       return false;
     }
     int32_t values[8] = {};
@@ -142,14 +143,14 @@ class LevelReader {
       const vornTokenKind k = m_t.NextToken();
       if (k == VORN_TOK_CLOSE) return true;
       if (k == VORN_TOK_END) {
-        std::fprintf(stderr, "level file %s, line %d: ends inside %s; level refused\n", m_name, m_t.Line(), what);
+        vorn::DiagLog("level file %s, line %d: ends inside %s; level refused", m_name, m_t.Line(), what);
         return false;
       }
       if (!TokenInt(&values[0], what)) return false;
       for (int i = 1; i < count; ++i) {
         const vornTokenKind n = m_t.NextToken();
         if (n == VORN_TOK_CLOSE || n == VORN_TOK_END) {
-          std::fprintf(stderr, "level file %s, line %d: incomplete %s entry; level refused\n", m_name, m_t.Line(),
+          vorn::DiagLog("level file %s, line %d: incomplete %s entry; level refused", m_name, m_t.Line(),
                        what);
           return false;
         }

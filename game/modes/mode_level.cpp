@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/diag_log.h"
 #include "engine/script/vorn_tokenizer.h"
 
 namespace {
@@ -57,23 +58,23 @@ class ModeLevelReader {
   }
 
   bool Fail(const char* why) {
-    std::fprintf(stderr, "level file %s, line %d: %s; level refused\n", m_name, m_t.Line(), why);
+    vorn::DiagLog("level file %s, line %d: %s; level refused", m_name, m_t.Line(), why);
     return false;
   }
 
   bool ReadName(char* field, const char* what) {
     const vornTokenKind k = m_t.NextToken();
     if (k != VORN_TOK_STRING && k != VORN_TOK_WORD && k != VORN_TOK_NUMBER) {
-      std::fprintf(stderr, "level file %s, line %d: %s needs a name; level refused\n", m_name, m_t.Line(), what);
+      vorn::DiagLog("level file %s, line %d: %s needs a name; level refused", m_name, m_t.Line(), what);
       return false;
     }
     const int n = m_t.TextLength();
     if (n < 1) {
-      std::fprintf(stderr, "level file %s, line %d: %s name is empty; level refused\n", m_name, m_t.Line(), what);
+      vorn::DiagLog("level file %s, line %d: %s name is empty; level refused", m_name, m_t.Line(), what);
       return false;
     }
     if (n >= kModeNameSize) {
-      std::fprintf(stderr, "level file %s, line %d: %s name longer than %d characters; level refused\n", m_name,
+      vorn::DiagLog("level file %s, line %d: %s name longer than %d characters; level refused", m_name,
                    m_t.Line(), what, kModeNameSize - 1);
       return false;
     }
@@ -91,7 +92,7 @@ class ModeLevelReader {
     int32_t v = 0;
     const auto r = std::from_chars(b, e, v);
     if (m_t.Kind() != VORN_TOK_NUMBER || r.ec != std::errc() || r.ptr != e || b == e) {
-      std::fprintf(stderr, "level file %s, line %d: %s needs a whole number; level refused\n", m_name, m_t.Line(),
+      vorn::DiagLog("level file %s, line %d: %s needs a whole number; level refused", m_name, m_t.Line(),
                    what);
       return false;
     }
@@ -101,12 +102,12 @@ class ModeLevelReader {
 
   bool ReadFloat(float* out, const char* what, float limit) {
     if (m_t.NextToken() != VORN_TOK_NUMBER) {
-      std::fprintf(stderr, "level file %s, line %d: %s needs a number; level refused\n", m_name, m_t.Line(), what);
+      vorn::DiagLog("level file %s, line %d: %s needs a number; level refused", m_name, m_t.Line(), what);
       return false;
     }
     const float v = m_t.TokenAsFloat();
     if (!std::isfinite(v) || std::fabs(v) > limit) {
-      std::fprintf(stderr, "level file %s, line %d: %s value out of range; level refused\n", m_name, m_t.Line(),
+      vorn::DiagLog("level file %s, line %d: %s value out of range; level refused", m_name, m_t.Line(),
                    what);
       return false;
     }
@@ -163,7 +164,7 @@ bool ParseMemoryLevel(const char* sourceName, const char* text, int length, Memo
       return false;
     if (card.kind < 1 || card.kind > kMemoryKindCount) {
       // Such a card is left out; the rest of the level stands.
-      std::fprintf(stderr, "level file %s, line %d: OYSTER kind %d is not 1 to 8; no card\n", rd.Name(), rd.Line(),
+      vorn::DiagLog("level file %s, line %d: OYSTER kind %d is not 1 to 8; no card", rd.Name(), rd.Line(),
                    static_cast<int>(card.kind));
       ++level->skippedCards;
       return true;

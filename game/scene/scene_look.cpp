@@ -1,5 +1,7 @@
 #include "game/scene/scene_look.h"
 
+#include "engine/core/diag_log.h"
+
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -17,6 +19,6 @@ void SceneReportMissing(const char* kind, const char* name) {
   static std::set<std::string> told;
   const std::string key = std::string(kind ? kind : "") + " " + (name ? name : "");
   if (!told.insert(key).second) return;
-  std::fprintf(stderr, "scene: %s '%s' is not declared; it is not drawn\n", kind ? kind : "resource",
+  vorn::DiagLog("scene: %s '%s' is not declared; it is not drawn", kind ? kind : "resource",
                name ? name : "");
 }

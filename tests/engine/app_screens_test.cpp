@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/engine_thunks.h"
+#include "engine/core/diag_log.h"
 #include "engine/app/vorn_engine.h"
 #include "support/headless_fixture.h"
 
@@ -214,6 +215,24 @@ TEST_F(Screens, ShowAndHideCallTheScreenAndSetModal) {
   EXPECT_EQ(Frame(), "|");
   app->HideScreen(0);  // not shown: OnHide still runs
   EXPECT_EQ(s[0].hides, 2);
+}
+
+TEST_F(Screens, GuardsLogWhatTheyCaught) {
+  std::vector<std::string> lines;
+  vorn::ForgetDiagLines();
+  vorn::SetDiagSink([&lines](const std::string& line) { lines.push_back(line); });
+  s[0].throwIn = "OnShow";
+  app->ShowScreen(0, false);
+  s[0].throwIn = "Render";
+  Frame();
+  s[0].throwIn = "OnHide";
+  app->HideScreen(0);
+  vorn::SetDiagSink({});
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "engine: screen OnShow threw: show; ignored",
+                       "engine: screen Render threw something that is not a std::exception; ignored",
+                       "engine: screen OnHide threw: std::bad_alloc; ignored",
+                   }));
 }
 
 TEST_F(Screens, AScreenSwitchesToTheNextInsideItsUpdate) {

@@ -10,6 +10,16 @@
 
 namespace {
 
+// Each line is said once per process; every test starts afresh so that a
+// test reading standard error sees the lines its own run causes.
+class FreshLinesEachTest : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { vorn::ForgetDiagLines(); }
+};
+const bool g_freshLines = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshLinesEachTest);
+  return true;
+}();
+
 class DiagLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
