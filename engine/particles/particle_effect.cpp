@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/animation.h"
 #include "engine/particles/emitter_move.h"
 #include "engine/particles/file_reader.h"
@@ -101,6 +102,7 @@ void vornParticleEffect::ClearDefinition() {
 bool vornParticleEffect::LoadDefinition(const char* file) {
   vornFileReader reader(file);
   const bool ok = ReadEffectDefinition(reader, &def);
+  if (!ok && reader.IsOpen()) vorn::DiagLog("particles: \"%s\" is not an effect file (no PSFV tag)", file);
   reader.Open(nullptr);
   return ok;
 }
@@ -129,7 +131,10 @@ void vornParticleEffect::LoadEmitImage() {
   FreeEmitImage();
   if (!def.birthImage[0] || !m_engine) return;
   vornTexture* tex = m_engine->LoadTexture(def.birthImage, 0, false);
-  if (!tex) return;
+  if (!tex) {
+    vorn::DiagLog("particles: birth image \"%s\" did not load; particles start at the emitter", def.birthImage);
+    return;
+  }
   birthTexture = tex;
   birthImageWidth = m_engine->GetTextureWidth(tex, true);
   birthImageHeight = m_engine->GetTextureHeight(tex, true);
@@ -162,7 +167,10 @@ void vornParticleEffect::LoadMask() {
   FreeMask();
   if (!m_engine) return;
   vornTexture* tex = m_engine->LoadTexture(def.pathName, 0, false);
-  if (!tex) return;
+  if (!tex) {
+    vorn::DiagLog("particles: mask \"%s\" did not load; the emitter stays put", def.pathName);
+    return;
+  }
   walker.texture = tex;
   walker.width = m_engine->GetTextureWidth(tex, false);
   walker.height = m_engine->GetTextureHeight(tex, false);

@@ -151,6 +151,7 @@ class MapScreen : public SceneActorRig {
     g_pearlTimer = 0;
     g_handoffs.clear();
     SetMapLevelHandoff(&RecordHandoff);
+    SetMapAchievePanelMaker(nullptr);  // this map has no panel, whatever an earlier test linked in
     for (int id : {SCREEN_MAINMENU, SCREEN_GAME, SCREEN_HOGINTRO, SCREEN_BRIEFING1, SCREEN_BRIEFING2})
       owner.AddScreen(&stubs[id], id);
     testing::internal::CaptureStderr();  // the map's missing pictures
