@@ -97,6 +97,21 @@ std::string OneLine(std::string log) {
   return line.empty() ? "(the driver gave no log)" : line;
 }
 
+// Whether a shader compiled or a program linked (status), through its own
+// pair of getters; when not, its info log as one line in *log.
+template <class GetValue, class GetLog>
+bool Built(GLuint object, GLenum status, GetValue getValue, GetLog getLog, std::string* log) {
+  GLint ok = 0;
+  getValue(object, status, &ok);
+  if (ok) return true;
+  GLint length = 0;
+  getValue(object, GL_INFO_LOG_LENGTH, &length);
+  std::string text(static_cast<size_t>(std::max(length, 1)), '\0');
+  getLog(object, static_cast<GLsizei>(text.size()), nullptr, text.data());
+  *log = OneLine(text);
+  return false;
+}
+
 const char* StageName(GLenum kind) {
   switch (kind) {
     case GL_VERTEX_SHADER: return "vertex";
@@ -315,15 +330,10 @@ GLuint CompileStage(GLenum kind, const char* header, const char* source) {
   const char* parts[] = {header, source};
   glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    GLint length = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  std::string log;
+  if (!Built(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, &log)) {
     glDeleteShader(s);
-    ReportFailure("gl: the %s shader did not compile: %s", StageName(kind), OneLine(log).c_str());
+    ReportFailure("gl: the %s shader did not compile: %s", StageName(kind), log.c_str());
     return 0;
   }
   return s;
@@ -338,15 +348,10 @@ GLuint LinkStages(GLuint vertexShader, GLuint fragmentShader) {
   glAttachShader(p, vertexShader);
   glAttachShader(p, fragmentShader);
   glLinkProgram(p);
-  GLint linked = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    GLint length = 0;
-    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-    glGetProgramInfoLog(p, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  std::string log;
+  if (!Built(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, &log)) {
     glDeleteProgram(p);
-    ReportFailure("gl: the shader program did not link: %s", OneLine(log).c_str());
+    ReportFailure("gl: the shader program did not link: %s", log.c_str());
     return 0;
   }
   return p;

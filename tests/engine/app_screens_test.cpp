@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/app/engine_thunks.h"
-#include "engine/core/diag_log.h"
 #include "engine/app/vorn_engine.h"
+#include "support/diag_lines.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -218,17 +218,14 @@ TEST_F(Screens, ShowAndHideCallTheScreenAndSetModal) {
 }
 
 TEST_F(Screens, GuardsLogWhatTheyCaught) {
-  std::vector<std::string> lines;
-  vorn::ForgetDiagLines();
-  vorn::SetDiagSink([&lines](const std::string& line) { lines.push_back(line); });
+  DiagLines log;
   s[0].throwIn = "OnShow";
   app->ShowScreen(0, false);
   s[0].throwIn = "Render";
   Frame();
   s[0].throwIn = "OnHide";
   app->HideScreen(0);
-  vorn::SetDiagSink({});
-  EXPECT_EQ(lines, (std::vector<std::string>{
+  EXPECT_EQ(log.lines, (std::vector<std::string>{
                        "engine: screen OnShow threw: show; ignored",
                        "engine: screen Render threw something that is not a std::exception; ignored",
                        "engine: screen OnHide threw: std::bad_alloc; ignored",

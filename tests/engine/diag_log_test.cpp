@@ -7,6 +7,7 @@
 
 #include "engine/core/diag_log.h"
 #include "platform/failure_report.h"
+#include "support/diag_lines.h"
 
 namespace {
 
@@ -22,16 +23,8 @@ const bool g_freshLines = [] {
 
 class DiagLogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    vorn::ForgetDiagLines();
-    vorn::SetDiagQuiet(false);
-    vorn::SetDiagSink([this](const std::string& line) { lines.push_back(line); });
-  }
-  void TearDown() override {
-    vorn::SetDiagSink({});
-    vorn::ForgetDiagLines();
-  }
-  std::vector<std::string> lines;
+  DiagLines log;
+  std::vector<std::string>& lines = log.lines;
 };
 
 TEST_F(DiagLogTest, EachDistinctLineOnce) {

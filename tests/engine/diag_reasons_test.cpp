@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/diag_log.h"
 #include "engine/draw/anim_vaf.h"
 #include "engine/draw/bitmap_font.h"
 #include "engine/model/vbm_model.h"
@@ -20,6 +19,7 @@
 #include "engine/pack/grf_file_system.h"
 #include "engine/particles/particle_system.h"
 #include "engine/res/res_mgr.h"
+#include "support/diag_lines.h"
 #include "support/fake_engine.h"
 
 namespace {
@@ -28,16 +28,10 @@ namespace fs = std::filesystem;
 
 class DiagReasons : public ::testing::Test {
  protected:
-  void SetUp() override {
-    vorn::ForgetDiagLines();
-    vorn::SetDiagQuiet(false);
-    vorn::SetDiagSink([this](const std::string& line) { lines.push_back(line); });
-  }
-  void TearDown() override { vorn::SetDiagSink({}); }
-
   FakeEngine fake;
   FakeEngineScope scope{&fake};
-  std::vector<std::string> lines;
+  DiagLines log;
+  std::vector<std::string>& lines = log.lines;
 };
 
 struct EngineCase {
@@ -86,8 +80,7 @@ TEST_F(DiagReasons, EachRefusalWritesItsOneLine) {
   };
   for (const EngineCase& c : cases) {
     SCOPED_TRACE(c.what);
-    lines.clear();
-    vorn::ForgetDiagLines();
+    log.Clear();
     c.files(fake);
     c.act();
     EXPECT_EQ(lines, std::vector<std::string>{c.line});

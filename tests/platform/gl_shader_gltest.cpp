@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/diag_log.h"
 #include "platform/gl/gl_device.h"
+#include "support/diag_lines.h"
 
 namespace {
 
@@ -24,11 +24,8 @@ class GlShaderTest : public ::testing::Test {
     context = SDL_GL_CreateContext(window);
     if (!context) GTEST_SKIP() << "no 3.3 core context: " << SDL_GetError();
     ASSERT_EQ(SDL_GL_MakeCurrent(window, context), 0);
-    vorn::ForgetDiagLines();
-    vorn::SetDiagSink([this](const std::string& line) { lines.push_back(line); });
   }
   void TearDown() override {
-    vorn::SetDiagSink({});
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -47,7 +44,8 @@ class GlShaderTest : public ::testing::Test {
 
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  std::vector<std::string> lines;
+  DiagLines log;
+  std::vector<std::string>& lines = log.lines;
 };
 
 constexpr const char* kHeader = "#version 330 core\n";
