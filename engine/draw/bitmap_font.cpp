@@ -31,7 +31,8 @@ vornBitmapFont::vornBitmapFont(const char* glyphFile, bool) {
   }
   const std::string pictureName = VfntTextureName(glyphFile);
   texture = s_engine->LoadTexture(pictureName.c_str(), 0, false);
-  if (!texture) vorn::DiagLog("font: \"%s\" has no picture \"%s\"; its glyphs draw nothing", glyphFile, pictureName.c_str());
+  if (!texture)
+    vorn::DiagLog("font: \"%s\" has no picture \"%s\"; its glyphs draw nothing", glyphFile, pictureName.c_str());
   for (int c = 0; c < kVfntGlyphCount; ++c) {
     const vornVfntGlyph& g = file.glyphs[static_cast<size_t>(c)];
     if (!g.Present()) continue;

@@ -40,7 +40,8 @@ vornParticleSystem::vornParticleSystem(const char* file, vornSprite* sprite) : m
     int size = 0;
     char* data = m_engine->ReadPackFile(file, &size);
     if (data) {
-      if (!ReadParticleParams(reinterpret_cast<const uint8_t*>(data), size > 0 ? static_cast<size_t>(size) : 0, &params))
+      if (!ReadParticleParams(reinterpret_cast<const uint8_t*>(data), size > 0 ? static_cast<size_t>(size) : 0,
+                              &params))
         vorn::DiagLog("particles: \"%s\" is shorter than a particle file (%d of %zu bytes); defaults kept", file, size,
                       kParticleParamsSize);
       m_engine->FreePackFile(data);

@@ -22,7 +22,8 @@ ALint SourceState(ALuint source) {
 // What a sound file that did not load is, in words.
 const char* RefusalKind(const uint8_t* data, int size) {
   if (size < 4) return "too short for a sound file";
-  if (std::memcmp(data, "RIFF", 4) == 0) return "a WAV file that is not 8- or 16-bit mono or stereo PCM, or is cut short";
+  if (std::memcmp(data, "RIFF", 4) == 0)
+    return "a WAV file that is not 8- or 16-bit mono or stereo PCM, or is cut short";
   if (std::memcmp(data, "OggS", 4) == 0) return "an Ogg file that does not decode as Vorbis";
   return "neither WAV nor Ogg Vorbis";
 }

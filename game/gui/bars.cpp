@@ -12,8 +12,8 @@
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"
 #include "game/app/app_globals.h"
-#include "game/profile/profile_files.h"
 #include "game/gui/text_format.h"
+#include "game/profile/profile_files.h"
 
 namespace {
 

@@ -93,8 +93,8 @@ class LevelReader {
       return false;
     }
     if (m_t.TextLength() >= kLevelNameSize) {
-      vorn::DiagLog("level file %s, line %d: %s name longer than %d characters; level refused", m_name,
-                   m_t.Line(), what, kLevelNameSize - 1);
+      vorn::DiagLog("level file %s, line %d: %s name longer than %d characters; level refused", m_name, m_t.Line(),
+                    what, kLevelNameSize - 1);
       return false;
     }
     for (int i = 0; i < m_t.TextLength(); ++i)
@@ -119,8 +119,7 @@ class LevelReader {
     int32_t v = 0;
     const auto r = std::from_chars(b, e, v);
     if (m_t.Kind() != VORN_TOK_NUMBER || r.ec != std::errc() || r.ptr != e || b == e) {
-      vorn::DiagLog("level file %s, line %d: %s needs whole numbers; level refused", m_name, m_t.Line(),
-                   what);
+      vorn::DiagLog("level file %s, line %d: %s needs whole numbers; level refused", m_name, m_t.Line(), what);
       return false;
     }
     *out = v;
@@ -150,8 +149,7 @@ class LevelReader {
       for (int i = 1; i < count; ++i) {
         const vornTokenKind n = m_t.NextToken();
         if (n == VORN_TOK_CLOSE || n == VORN_TOK_END) {
-          vorn::DiagLog("level file %s, line %d: incomplete %s entry; level refused", m_name, m_t.Line(),
-                       what);
+          vorn::DiagLog("level file %s, line %d: incomplete %s entry; level refused", m_name, m_t.Line(), what);
           return false;
         }
         if (!TokenInt(&values[i], what)) return false;

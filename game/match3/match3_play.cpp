@@ -1,9 +1,9 @@
-#include "engine/core/tick_count.h"
 #include <algorithm>
 #include <cmath>
 #include <exception>
 
 #include "engine/core/diag_log.h"
+#include "engine/core/tick_count.h"
 #include "engine/draw/animation.h"
 #include "engine/res/res_mgr.h"
 #include "game/app/app_globals.h"

@@ -74,8 +74,8 @@ class ModeLevelReader {
       return false;
     }
     if (n >= kModeNameSize) {
-      vorn::DiagLog("level file %s, line %d: %s name longer than %d characters; level refused", m_name,
-                   m_t.Line(), what, kModeNameSize - 1);
+      vorn::DiagLog("level file %s, line %d: %s name longer than %d characters; level refused", m_name, m_t.Line(),
+                    what, kModeNameSize - 1);
       return false;
     }
     for (int i = 0; i < n; ++i)
@@ -92,8 +92,7 @@ class ModeLevelReader {
     int32_t v = 0;
     const auto r = std::from_chars(b, e, v);
     if (m_t.Kind() != VORN_TOK_NUMBER || r.ec != std::errc() || r.ptr != e || b == e) {
-      vorn::DiagLog("level file %s, line %d: %s needs a whole number; level refused", m_name, m_t.Line(),
-                   what);
+      vorn::DiagLog("level file %s, line %d: %s needs a whole number; level refused", m_name, m_t.Line(), what);
       return false;
     }
     *out = v;
@@ -107,8 +106,7 @@ class ModeLevelReader {
     }
     const float v = m_t.TokenAsFloat();
     if (!std::isfinite(v) || std::fabs(v) > limit) {
-      vorn::DiagLog("level file %s, line %d: %s value out of range; level refused", m_name, m_t.Line(),
-                   what);
+      vorn::DiagLog("level file %s, line %d: %s value out of range; level refused", m_name, m_t.Line(), what);
       return false;
     }
     *out = v;
@@ -165,7 +163,7 @@ bool ParseMemoryLevel(const char* sourceName, const char* text, int length, Memo
     if (card.kind < 1 || card.kind > kMemoryKindCount) {
       // Such a card is left out; the rest of the level stands.
       vorn::DiagLog("level file %s, line %d: OYSTER kind %d is not 1 to 8; no card", rd.Name(), rd.Line(),
-                   static_cast<int>(card.kind));
+                    static_cast<int>(card.kind));
       ++level->skippedCards;
       return true;
     }

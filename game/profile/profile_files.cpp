@@ -171,7 +171,8 @@ float TextFloat(const char* key) { return std::strtof(Text(key), nullptr); }
 std::string UserDataBase() {
   const std::string base = vorn::UserDataFolder();
   if (!base.empty()) return base;
-  vorn::DiagLog("nereon: no user data folder ($XDG_DATA_HOME and $HOME unset); profiles are kept in the working folder");
+  vorn::DiagLog(
+      "nereon: no user data folder ($XDG_DATA_HOME and $HOME unset); profiles are kept in the working folder");
   return ".";
 }
 

@@ -132,8 +132,8 @@ void cAquarium::LoadText(const char* sceneName, const char* text, int length) {
     if (std::isfinite(factor) && factor > 0.0f) {
       g_depthFactor = factor;
     } else {
-      vorn::DiagLog("%s:%d: scene '%s' has no positive depth factor; %g kept", kSceneFile, t.Line(),
-                   sceneName, static_cast<double>(g_depthFactor));
+      vorn::DiagLog("%s:%d: scene '%s' has no positive depth factor; %g kept", kSceneFile, t.Line(), sceneName,
+                    static_cast<double>(g_depthFactor));
     }
     LoadSection(t);
   }
@@ -156,9 +156,7 @@ void cAquarium::LoadSection(vornTokenizer& t) {
 
 void cAquarium::AddLine(SceneLine& line, int nameLength, bool finite, int lineNo) {
   const char* what = SceneKeywordName(line.keyword);
-  auto skip = [&](const char* why) {
-    vorn::DiagLog("%s:%d: %s line skipped: %s", kSceneFile, lineNo, what, why);
-  };
+  auto skip = [&](const char* why) { vorn::DiagLog("%s:%d: %s line skipped: %s", kSceneFile, lineNo, what, why); };
   if (!finite) return skip("a value is not a finite number");
   const int nameLimit = line.keyword == VORN_TOK_FISH ? kMaxModelName : kMaxName;
   if (nameLength > nameLimit) return skip("the name is too long");
@@ -167,8 +165,7 @@ void cAquarium::AddLine(SceneLine& line, int nameLength, bool finite, int lineNo
     case VORN_TOK_FON: {
       vornTexture* tex = g_resMgr ? g_resMgr->GetTexture(line.name) : nullptr;
       if (!tex) {
-        vorn::DiagLog("%s:%d: FON line skipped: texture '%s' is not declared", kSceneFile, lineNo,
-                     line.name);
+        vorn::DiagLog("%s:%d: FON line skipped: texture '%s' is not declared", kSceneFile, lineNo, line.name);
         return;
       }
       // The rectangle starts at the given column and keeps the whole width:
@@ -185,8 +182,7 @@ void cAquarium::AddLine(SceneLine& line, int nameLength, bool finite, int lineNo
     case VORN_TOK_SHADOW:
     case VORN_TOK_ALGAE:
       if (!SpriteDeclared(line.name)) {
-        vorn::DiagLog("%s:%d: %s line skipped: sprite '%s' is not declared", kSceneFile, lineNo, what,
-                     line.name);
+        vorn::DiagLog("%s:%d: %s line skipped: sprite '%s' is not declared", kSceneFile, lineNo, what, line.name);
         return;
       }
       break;

@@ -10,9 +10,9 @@
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"
 #include "game/app/app_globals.h"
+#include "game/profile/profile_files.h"
 #include "game/scene/aquarium.h"
 #include "game/scene/effects.h"
-#include "game/profile/profile_files.h"
 
 namespace {
 

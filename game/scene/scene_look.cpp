@@ -1,12 +1,11 @@
 #include "game/scene/scene_look.h"
 
-#include "engine/core/diag_log.h"
-
 #include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
 
+#include "engine/core/diag_log.h"
 
 uint32_t SceneAlphaColor(float alpha) {
   if (!(alpha > 0.0f)) alpha = 0.0f;
@@ -19,6 +18,5 @@ void SceneReportMissing(const char* kind, const char* name) {
   static std::set<std::string> told;
   const std::string key = std::string(kind ? kind : "") + " " + (name ? name : "");
   if (!told.insert(key).second) return;
-  vorn::DiagLog("scene: %s '%s' is not declared; it is not drawn", kind ? kind : "resource",
-               name ? name : "");
+  vorn::DiagLog("scene: %s '%s' is not declared; it is not drawn", kind ? kind : "resource", name ? name : "");
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/core/diag_log.h"
 #include "engine/app/vorn_engine.h"
+#include "engine/core/diag_log.h"
 #include "engine/draw/bitmap_font.h"
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"

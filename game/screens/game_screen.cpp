@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/diag_log.h"
 #include "engine/app/vorn_engine.h"
+#include "engine/core/diag_log.h"
 #include "engine/core/tick_count.h"
 #include "engine/gui/gui_manager.h"
 #include "engine/gui/gui_window.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/diag_log.h"
 #include "engine/app/vorn_engine.h"
+#include "engine/core/diag_log.h"
 #include "engine/draw/bitmap_font.h"
 #include "engine/gui/gui_manager.h"
 #include "engine/gui/gui_window.h"

@@ -911,7 +911,9 @@ unsigned CompileShader(unsigned kind, const char* header, const char* source) {
   return CompileStage(kind, header, source);
 }
 
-unsigned LinkProgram(unsigned vertexShader, unsigned fragmentShader) { return LinkStages(vertexShader, fragmentShader); }
+unsigned LinkProgram(unsigned vertexShader, unsigned fragmentShader) {
+  return LinkStages(vertexShader, fragmentShader);
+}
 
 std::unique_ptr<GpuDevice> GlDeviceFactory::CreateDevice(Window& window, const DeviceDesc& desc) {
   auto* sdlWindow = static_cast<SDL_Window*>(window.NativeHandle());

@@ -226,10 +226,10 @@ TEST_F(Screens, GuardsLogWhatTheyCaught) {
   s[0].throwIn = "OnHide";
   app->HideScreen(0);
   EXPECT_EQ(log.lines, (std::vector<std::string>{
-                       "engine: screen OnShow threw: show; ignored",
-                       "engine: screen Render threw something that is not a std::exception; ignored",
-                       "engine: screen OnHide threw: std::bad_alloc; ignored",
-                   }));
+                           "engine: screen OnShow threw: show; ignored",
+                           "engine: screen Render threw something that is not a std::exception; ignored",
+                           "engine: screen OnHide threw: std::bad_alloc; ignored",
+                       }));
 }
 
 TEST_F(Screens, AScreenSwitchesToTheNextInsideItsUpdate) {

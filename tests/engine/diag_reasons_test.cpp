@@ -52,8 +52,7 @@ TEST_F(DiagReasons, EachRefusalWritesItsOneLine) {
   const EngineCase cases[] = {
       {"missing script", [](FakeEngine&) {}, [] { vornResMgr m("absent.vrc"); },
        "resources: script \"absent.vrc\" is in no pack; its declarations are missing"},
-      {"script including itself",
-       [](FakeEngine& f) { f.AddFile("loop.vrc", "INCLUDE \"loop.vrc\"\nTEXT a \"b\"\n"); },
+      {"script including itself", [](FakeEngine& f) { f.AddFile("loop.vrc", "INCLUDE \"loop.vrc\"\nTEXT a \"b\"\n"); },
        [] { vornResMgr m("loop.vrc"); }, "resources: script \"loop.vrc\" includes itself; the INCLUDE is skipped"},
       {"declared texture whose file is missing", [](FakeEngine&) {},
        [this] { EXPECT_EQ(Script(fake, "TEXTURE bg { FILENAME = \"bg.png\" }\n")->GetTexture("bg"), nullptr); },
@@ -64,7 +63,8 @@ TEST_F(DiagReasons, EachRefusalWritesItsOneLine) {
       {"font file missing", [](FakeEngine&) {}, [] { vornBitmapFont font("f.vfnt"); },
        "font: \"f.vfnt\" is in no pack; the font draws nothing"},
       {"font file cut short", [](FakeEngine& f) { f.AddFile("f.vfnt", std::string(100, 'x')); },
-       [] { vornBitmapFont font("f.vfnt"); }, "font: \"f.vfnt\" is not a glyph file (too short); the font draws nothing"},
+       [] { vornBitmapFont font("f.vfnt"); },
+       "font: \"f.vfnt\" is not a glyph file (too short); the font draws nothing"},
       {"VAF file missing", [](FakeEngine&) {}, [] { vornAnimVAF vaf("a.vaf"); },
        "vaf: \"a.vaf\" is in no pack; it draws nothing"},
       {"model file missing", [](FakeEngine&) {}, [] { EXPECT_FALSE(vbmModel().Load("m.vbm")); },
@@ -102,8 +102,8 @@ TEST_F(DiagReasons, PacksOnDiskSayWhyTheyRefuse) {
   EXPECT_EQ(folder.ReadFile("absent.txt", &size), nullptr);
   EXPECT_TRUE(lines.empty());
   EXPECT_EQ(folder.ReadFile("sub", &size), nullptr);
-  EXPECT_EQ(lines, std::vector<std::string>{"pack: " + (root / "folder" / "sub").string() +
-                                            " not a regular file; not read"});
+  EXPECT_EQ(lines,
+            std::vector<std::string>{"pack: " + (root / "folder" / "sub").string() + " not a regular file; not read"});
 
   lines.clear();
   GrfFileSystem archive((root / "short.grf").string());

@@ -68,8 +68,8 @@ TEST_F(GlShaderTest, ACompileFailureLogsTheDriversInfoLogOnce) {
 TEST_F(GlShaderTest, ALinkFailureLogsTheLinkLog) {
   const unsigned vs = platform::gl::CompileShader(GL_VERTEX_SHADER, kHeader, kVertex);
   // Compiles, but a program needs a main in each stage.
-  const unsigned fs = platform::gl::CompileShader(GL_FRAGMENT_SHADER, kHeader,
-                                                  "out vec4 c; void paint() { c = vec4(1.0); }\n");
+  const unsigned fs =
+      platform::gl::CompileShader(GL_FRAGMENT_SHADER, kHeader, "out vec4 c; void paint() { c = vec4(1.0); }\n");
   ASSERT_NE(vs, 0u);
   ASSERT_NE(fs, 0u);
   EXPECT_TRUE(lines.empty());
