@@ -63,7 +63,7 @@ void vornResMgr::LoadScript(const char* fileName) {
   const std::string key = ScriptKey(fileName);
   for (const std::string& open : m_openScripts) {
     if (open == key) {
-      vorn::DiagLog("resources: script \"%s\" includes itself; the INCLUDE is skipped", fileName);
+      vorn::DiagLog("resources: script \"%s\" is already being read (an INCLUDE cycle); skipped", fileName);
       return;
     }
   }

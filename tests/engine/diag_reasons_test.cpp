@@ -53,7 +53,7 @@ TEST_F(DiagReasons, EachRefusalWritesItsOneLine) {
       {"missing script", [](FakeEngine&) {}, [] { vornResMgr m("absent.vrc"); },
        "resources: script \"absent.vrc\" is in no pack; its declarations are missing"},
       {"script including itself", [](FakeEngine& f) { f.AddFile("loop.vrc", "INCLUDE \"loop.vrc\"\nTEXT a \"b\"\n"); },
-       [] { vornResMgr m("loop.vrc"); }, "resources: script \"loop.vrc\" includes itself; the INCLUDE is skipped"},
+       [] { vornResMgr m("loop.vrc"); }, "resources: script \"loop.vrc\" is already being read (an INCLUDE cycle); skipped"},
       {"declared texture whose file is missing", [](FakeEngine&) {},
        [this] { EXPECT_EQ(Script(fake, "TEXTURE bg { FILENAME = \"bg.png\" }\n")->GetTexture("bg"), nullptr); },
        "resources: texture \"bg\": its file \"bg.png\" did not load"},
