@@ -1,8 +1,10 @@
 #include "engine/app/vorn_engine.h"
 
 #include <cstdint>
+#include <exception>
 
 #include "engine/app/engine_thunks.h"
+#include "engine/core/diag_log.h"
 #include "engine/core/vorn_event.h"
 #include "engine/res/res_mgr.h"
 
@@ -12,14 +14,18 @@ namespace {
 
 intptr_t AsSetting(bool (*callback)()) { return reinterpret_cast<intptr_t>(callback); }
 
-// Screens' exceptions are dropped: the call counts as having done nothing.
+// A screen's exception is logged and dropped: the call counts as having
+// done nothing.
 template <class F>
-bool Guarded(F&& call) {
+bool Guarded(const char* what, F&& call) {
   try {
     return call();
+  } catch (const std::exception& e) {
+    vorn::DiagLog("engine: screen %s threw: %s; ignored", what, e.what());
   } catch (...) {
-    return false;
+    vorn::DiagLog("engine: screen %s threw something that is not a std::exception; ignored", what);
   }
+  return false;
 }
 
 }  // namespace
@@ -68,7 +74,7 @@ bool vornEngine::AddScreen(vornWidget* screen, int id) {
   if (!screen) return false;
   if (id >= 0) screen->m_id = id;
   screen->m_owner = this;
-  Guarded([screen] {
+  Guarded("Load", [screen] {
     screen->Load();
     return true;
   });
@@ -88,7 +94,7 @@ void vornEngine::ShowScreen(int id, bool modal) {
   vornWidget* screen = FindScreen(id);
   if (!screen) return;
   screen->m_modal = modal;
-  Guarded([screen] {
+  Guarded("OnShow", [screen] {
     screen->OnShow();
     return true;
   });
@@ -99,7 +105,7 @@ void vornEngine::ShowScreen(int id, bool modal) {
 void vornEngine::HideScreen(int id) {
   vornWidget* screen = FindScreen(id);
   if (!screen) return;
-  Guarded([screen] {
+  Guarded("OnHide", [screen] {
     screen->OnHide();
     return true;
   });
@@ -112,7 +118,7 @@ bool vornEngine::OnFrame(float dt) {
   bool quit = false;
   m_updateOrder->SeekHead();
   while (auto* screen = static_cast<vornWidget*>(m_updateOrder->Next())) {
-    if (!quit && Guarded([screen, dt] { return screen->Update(dt); })) quit = true;
+    if (!quit && Guarded("Update", [screen, dt] { return screen->Update(dt); })) quit = true;
     if (screen->m_modal) break;
   }
   return quit;
@@ -128,7 +134,7 @@ bool vornEngine::OnRender() {
 bool vornEngine::RenderScreens() {
   m_drawOrder->SeekTail();
   while (auto* screen = static_cast<vornWidget*>(m_drawOrder->Prev())) {
-    if (Guarded([screen] { return screen->Render(); })) return true;
+    if (Guarded("Render", [screen] { return screen->Render(); })) return true;
   }
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/diag_log.h"
 #include "engine/res/key_reader.h"
 #include "engine/script/vorn_tokenizer.h"
 
@@ -65,6 +66,9 @@ vornAnimVAF::vornAnimVAF(const char* vafFile) : vornSprite(static_cast<vornTextu
   if (buf) {
     ParseVafScript(buf, size, &script);
     m_engine->FreePackFile(buf);
+    if (script.records.empty()) vorn::DiagLog("vaf: \"%s\" has no ANIMATION with frames; it draws nothing", vafFile);
+  } else if (m_engine && vafFile) {
+    vorn::DiagLog("vaf: \"%s\" is in no pack; it draws nothing", vafFile);
   }
   baseHotX = script.hotX;
   baseHotY = script.hotY;
@@ -83,7 +87,9 @@ vornAnimVAF::vornAnimVAF(const char* vafFile) : vornSprite(static_cast<vornTextu
     const int k = last + 1;
     char name[96];
     std::snprintf(name, sizeof name, "%s%i.png", script.texturePrefix, k);
-    pageTextures.PushBack(m_engine ? m_engine->LoadTexture(name, 0, false) : nullptr);
+    vornTexture* page = m_engine ? m_engine->LoadTexture(name, 0, false) : nullptr;
+    if (!page && m_engine) vorn::DiagLog("vaf: \"%s\" has no page picture \"%s\"", vafFile, name);
+    pageTextures.PushBack(page);
     last = k;
   }
   SetFrame(0);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/sprite.h"
 #include "engine/draw/vfnt_format.h"
 #include "engine/util/engine_override.h"
@@ -15,12 +16,23 @@ vornBitmapFont::vornBitmapFont(const char* glyphFile, bool) {
   if (!s_engine || !glyphFile) return;
   int size = 0;
   char* buf = s_engine->ReadPackFile(glyphFile, &size);
-  if (!buf) return;
+  if (!buf) {
+    vorn::DiagLog("font: \"%s\" is in no pack; the font draws nothing", glyphFile);
+    return;
+  }
   vornVfntFile file;
   const bool ok = size > 0 && ReadVfntFile(reinterpret_cast<const uint8_t*>(buf), static_cast<size_t>(size), &file);
   s_engine->FreePackFile(buf);
-  if (!ok) return;
-  texture = s_engine->LoadTexture(VfntTextureName(glyphFile).c_str(), 0, false);
+  if (!ok) {
+    const bool shortFile = size < 0 || static_cast<size_t>(size) < kVfntFileSize;
+    vorn::DiagLog("font: \"%s\" is not a glyph file (%s); the font draws nothing", glyphFile,
+                  shortFile ? "too short" : "wrong tag");
+    return;
+  }
+  const std::string pictureName = VfntTextureName(glyphFile);
+  texture = s_engine->LoadTexture(pictureName.c_str(), 0, false);
+  if (!texture)
+    vorn::DiagLog("font: \"%s\" has no picture \"%s\"; its glyphs draw nothing", glyphFile, pictureName.c_str());
   for (int c = 0; c < kVfntGlyphCount; ++c) {
     const vornVfntGlyph& g = file.glyphs[static_cast<size_t>(c)];
     if (!g.Present()) continue;

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/core/diag_log.h"
+#include "engine/pack/full_io.h"
 #include "engine/pack/grf_codecs.h"
 #include "engine/pack/grf_name_crc.h"
 
@@ -40,16 +42,8 @@ class ArchiveFile {
   uint64_t Size() const { return m_size; }
   // Reads exactly n bytes at offset; false on a short read.
   bool ReadAt(uint64_t offset, void* out, size_t n) const {
-    unsigned char* p = static_cast<unsigned char*>(out);
-    while (n > 0) {
-      const ssize_t got = pread(m_fd, p, n, static_cast<off_t>(offset));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      p += got;
-      n -= static_cast<size_t>(got);
-      offset += static_cast<uint64_t>(got);
-    }
-    return true;
+    const ssize_t got = vorn::ReadFullAt(m_fd, out, n, offset);
+    return got >= 0 && static_cast<size_t>(got) == n;
   }
 
  private:
@@ -62,17 +56,28 @@ class ArchiveFile {
 GrfFileSystem::GrfFileSystem(std::string hostPath) : m_path(std::move(hostPath)) {
   const ArchiveFile file(m_path);
   if (!file.IsOpen()) {
+    vorn::DiagLog("pack: archive %s cannot be opened as a regular file; it stays empty", m_path.c_str());
     m_openFailed = true;  // stays attached as an empty pack
     return;
   }
   unsigned char header[kGrfHeaderSize];
-  if (file.Size() < kGrfHeaderSize || !file.ReadAt(0, header, sizeof header)) return;
+  if (file.Size() < kGrfHeaderSize || !file.ReadAt(0, header, sizeof header)) {
+    vorn::DiagLog("pack: archive %s has no whole header; it stays empty", m_path.c_str());
+    return;
+  }
   m_method = GrfLoad32(header + kGrfHeaderMethodAt);
   const uint32_t count = GrfLoad32(header + kGrfHeaderCountAt);
   // The directory must fit in the file after the header.
-  if (count == 0 || count > INT_MAX || count > (file.Size() - kGrfHeaderSize) / kGrfEntrySize) return;
+  if (count == 0 || count > INT_MAX || count > (file.Size() - kGrfHeaderSize) / kGrfEntrySize) {
+    vorn::DiagLog("pack: archive %s names %u entries, more than it holds or none; it stays empty", m_path.c_str(),
+                  count);
+    return;
+  }
   std::vector<unsigned char> directory(static_cast<size_t>(count) * kGrfEntrySize);
-  if (!file.ReadAt(kGrfHeaderSize, directory.data(), directory.size())) return;
+  if (!file.ReadAt(kGrfHeaderSize, directory.data(), directory.size())) {
+    vorn::DiagLog("pack: archive %s: its directory cannot be read; it stays empty", m_path.c_str());
+    return;
+  }
   m_entries.resize(count);
   for (uint32_t i = 0; i < count; ++i) m_entries[i] = GrfDecodeEntry(&directory[i * kGrfEntrySize]);
 }
@@ -93,33 +98,42 @@ char* GrfFileSystem::ReadFile(const char* name, int* size) {
 char* GrfFileSystem::ReadEntry(int index, int* size) const {
   if (index < 0 || index >= Count()) return nullptr;
   const GrfEntry& e = m_entries[static_cast<size_t>(index)];
-  if (e.size > kGrfMaxEntrySize) return nullptr;
+  const auto refuse = [this, index](const char* why) -> char* {
+    vorn::DiagLog("pack: archive %s, entry %d: %s; not read", m_path.c_str(), index, why);
+    return nullptr;
+  };
+  if (e.size > kGrfMaxEntrySize) return refuse("larger than an entry may be");
   const bool packed = e.packedSize != 0;
   const uint64_t stored = packed ? e.packedSize : e.size;
-  if (packed && stored > static_cast<uint64_t>(e.size) + kGrfSpare) return nullptr;
+  if (packed && stored > static_cast<uint64_t>(e.size) + kGrfSpare) return refuse("packed larger than it unpacks");
 
   const ArchiveFile file(m_path);
-  if (!file.IsOpen() || static_cast<uint64_t>(e.offset) + stored > file.Size()) return nullptr;
+  if (!file.IsOpen()) return refuse("the archive cannot be opened");
+  if (static_cast<uint64_t>(e.offset) + stored > file.Size()) return refuse("runs past the end of the archive");
 
   // One byte more than the format's room keeps a NUL after the data even
   // when an entry decodes into all of it.
   const size_t room = static_cast<size_t>(e.size) + kGrfSpare;
   char* buffer = static_cast<char*>(std::malloc(room + 1));
-  if (!buffer) return nullptr;
+  if (!buffer) return refuse("no memory for it");
   size_t length = e.size;
+  const char* failure = nullptr;
   if (!packed) {
-    if (!file.ReadAt(e.offset, buffer, e.size)) {
-      std::free(buffer);
-      return nullptr;
-    }
+    if (!file.ReadAt(e.offset, buffer, e.size)) failure = "cannot be read whole";
   } else {
     std::unique_ptr<unsigned char[]> source(new (std::nothrow) unsigned char[stored]);
     length = room;
-    if (!source || !file.ReadAt(e.offset, source.get(), stored) ||
-        !GrfDecode(m_method, reinterpret_cast<unsigned char*>(buffer), &length, source.get(), stored)) {
-      std::free(buffer);
-      return nullptr;
+    if (!source) {
+      failure = "no memory for it";
+    } else if (!file.ReadAt(e.offset, source.get(), stored)) {
+      failure = "cannot be read whole";
+    } else if (!GrfDecode(m_method, reinterpret_cast<unsigned char*>(buffer), &length, source.get(), stored)) {
+      failure = "does not unpack";
     }
+  }
+  if (failure) {
+    std::free(buffer);
+    return refuse(failure);
   }
   // The spare room is never data. Zero what follows the data (at most the
   // spare room and the NUL), so that text readers find a NUL after it and no

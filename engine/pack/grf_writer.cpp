@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/pack/full_io.h"
 #include "engine/pack/grf_codecs.h"
 #include "engine/pack/grf_name_crc.h"
 #include "engine/pack/pack_paths.h"
@@ -82,14 +83,7 @@ bool GrfWriter::Save(const std::string& hostPath, std::string* error) const {
   const std::string temp = hostPath + ".tmp";
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return Fail(error, "cannot create " + temp + ": " + std::strerror(errno));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  const bool written = done == bytes.size() && fsync(fd) == 0;
+  const bool written = vorn::WriteFull(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
   const int savedErrno = errno;
   close(fd);
   if (!written || std::rename(temp.c_str(), hostPath.c_str()) != 0) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/diag_log.h"
 #include "engine/util/engine_override.h"
 
 vornFileReader::vornFileReader(const char* name) {
@@ -31,6 +32,8 @@ bool vornFileReader::Open(const char* name) {
       m_cursor = data;
       m_size = size > 0 ? static_cast<uint32_t>(size) : 0;
       m_ownsBuffer = true;
+    } else {
+      vorn::DiagLog("particles: \"%s\" is in no pack", name);
     }
   }
   return m_buffer != nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/animation.h"
 #include "engine/particles/emitter_move.h"
 #include "engine/particles/file_reader.h"
@@ -101,6 +102,7 @@ void vornParticleEffect::ClearDefinition() {
 bool vornParticleEffect::LoadDefinition(const char* file) {
   vornFileReader reader(file);
   const bool ok = ReadEffectDefinition(reader, &def);
+  if (!ok && reader.IsOpen()) vorn::DiagLog("particles: \"%s\" is not an effect file (no PSFV tag)", file);
   reader.Open(nullptr);
   return ok;
 }
@@ -129,7 +131,10 @@ void vornParticleEffect::LoadEmitImage() {
   FreeEmitImage();
   if (!def.birthImage[0] || !m_engine) return;
   vornTexture* tex = m_engine->LoadTexture(def.birthImage, 0, false);
-  if (!tex) return;
+  if (!tex) {
+    vorn::DiagLog("particles: birth image \"%s\" did not load; particles start at the emitter", def.birthImage);
+    return;
+  }
   birthTexture = tex;
   birthImageWidth = m_engine->GetTextureWidth(tex, true);
   birthImageHeight = m_engine->GetTextureHeight(tex, true);
@@ -162,7 +167,10 @@ void vornParticleEffect::LoadMask() {
   FreeMask();
   if (!m_engine) return;
   vornTexture* tex = m_engine->LoadTexture(def.pathName, 0, false);
-  if (!tex) return;
+  if (!tex) {
+    vorn::DiagLog("particles: mask \"%s\" did not load; the emitter stays put", def.pathName);
+    return;
+  }
   walker.texture = tex;
   walker.width = m_engine->GetTextureWidth(tex, false);
   walker.height = m_engine->GetTextureHeight(tex, false);
@@ -521,12 +529,20 @@ void vornParticleEffect::Update(float dt) {
 
 // The random draws of one birth, in this order: life, two along the travel,
 // the spawn shape's own, the base angle, the speed, gravity, radial and
-// tangential, size, spin.
+// tangential, size, spin. The steps below keep that order.
 void vornParticleEffect::Birth(vornEffectParticle& p) {
+  BirthPlace(p);
+  BirthMotion(p);
+  BirthSizeAndSpin(p);
+  BirthColour(p);
+}
+
+// Life, frames, and the place: somewhere along the emitter's travel since the
+// last frame (so a fast emitter leaves a trail, not clumps), then the spawn
+// shape's offset.
+void vornParticleEffect::BirthPlace(vornEffectParticle& p) {
   c_VORN* e = m_engine;
   const vornEffectCurve* cv = def.curves;
-  const int steps = def.angleSteps;
-
   p.age = 0.0f;
   p.life = e->RandomFloat(cv[CURVE_LIFE_MIN].value, cv[CURVE_LIFE_MAX].value);
   p.position.x = previousPosition.x + e->RandomFloat(0.0f, 1.0f) * (position.x - previousPosition.x);
@@ -536,46 +552,69 @@ void vornParticleEffect::Birth(vornEffectParticle& p) {
   p.frameRateCursor = 0;
   if (cv[CURVE_FRAME_RATE].perParticle) p.frameRate = cv[CURVE_FRAME_RATE].keys[0].value;
 
+  // The effect file has one pair of area curves for every spawn shape; each
+  // shape gives the pair its own meaning.
   switch (def.spawnShape) {
-    case SPAWN_RING: {
-      const float arc = cv[CURVE_RING_ARC].value;
-      const float angle = steps ? static_cast<float>(e->RandomInt(0, steps - 1)) * arc / static_cast<float>(steps)
-                                : e->RandomFloat(0.0f, arc);
-      const float inner = cv[CURVE_AREA_HEIGHT].value;
-      const float outer = cv[CURVE_AREA_WIDTH].value;
-      p.position.x += std::cos(angle) * e->RandomFloat(inner, outer);
-      p.position.y += std::sin(angle) * e->RandomFloat(inner, outer);
-      break;
-    }
-    case SPAWN_RECT: {
-      const float w = cv[CURVE_AREA_WIDTH].value;
-      const float h = cv[CURVE_AREA_HEIGHT].value;
-      p.position.x += e->RandomFloat(-w / 2.0f, w / 2.0f);
-      p.position.y += e->RandomFloat(-h / 2.0f, h / 2.0f);
-      break;
-    }
-    case SPAWN_IMAGE: {
-      if (!birthHasOpaque || birthStoredWidth <= 0 || birthStoredHeight <= 0) break;
-      for (int tries = 0; tries < kMaxBirthPixelTries; ++tries) {
-        const int px = e->RandomInt(0, birthStoredWidth - 1);
-        const int py = e->RandomInt(0, birthStoredHeight - 1);
-        if (px < 0 || py < 0 || px >= birthStoredWidth || py >= birthStoredHeight) continue;
-        const uint32_t pixel = birthPixels[static_cast<size_t>(py) * static_cast<size_t>(birthStoredWidth) + px];
-        if (!(pixel >> 24)) continue;
-        const float u = static_cast<float>(px - birthImageWidth / 2);
-        const float v = static_cast<float>(py - birthImageHeight / 2);
-        const float r = cv[CURVE_AREA_HEIGHT].value;
-        const float s = cv[CURVE_AREA_WIDTH].value;
-        p.position.x += (std::cos(r) * u - std::sin(r) * v) * s;
-        p.position.y += (std::sin(r) * u + std::cos(r) * v) * s;
-        break;
-      }
-      break;
-    }
-    default:
-      break;
+    case SPAWN_RING: BirthOnRing(p); break;
+    case SPAWN_RECT: BirthInRect(p); break;
+    case SPAWN_IMAGE: BirthOnImage(p); break;
+    default: break;
   }
+}
 
+// A ring: the width curve is the outer radius and the height curve the inner
+// one; the arc curve bounds the angle, in angle steps when the file has them.
+void vornParticleEffect::BirthOnRing(vornEffectParticle& p) {
+  c_VORN* e = m_engine;
+  const vornEffectCurve* cv = def.curves;
+  const int steps = def.angleSteps;
+  const float arc = cv[CURVE_RING_ARC].value;
+  const float angle = steps ? static_cast<float>(e->RandomInt(0, steps - 1)) * arc / static_cast<float>(steps)
+                            : e->RandomFloat(0.0f, arc);
+  const float inner = cv[CURVE_AREA_HEIGHT].value;
+  const float outer = cv[CURVE_AREA_WIDTH].value;
+  p.position.x += std::cos(angle) * e->RandomFloat(inner, outer);
+  p.position.y += std::sin(angle) * e->RandomFloat(inner, outer);
+}
+
+// A rectangle centred on the emitter: the width and height curves as named.
+void vornParticleEffect::BirthInRect(vornEffectParticle& p) {
+  c_VORN* e = m_engine;
+  const float w = def.curves[CURVE_AREA_WIDTH].value;
+  const float h = def.curves[CURVE_AREA_HEIGHT].value;
+  p.position.x += e->RandomFloat(-w / 2.0f, w / 2.0f);
+  p.position.y += e->RandomFloat(-h / 2.0f, h / 2.0f);
+}
+
+// An opaque pixel of the birth image, centred on the emitter: an image has
+// no width or height of its own to set, so the width curve scales it and the
+// height curve turns it (radians).
+void vornParticleEffect::BirthOnImage(vornEffectParticle& p) {
+  if (!birthHasOpaque || birthStoredWidth <= 0 || birthStoredHeight <= 0) return;
+  c_VORN* e = m_engine;
+  for (int tries = 0; tries < kMaxBirthPixelTries; ++tries) {
+    const int px = e->RandomInt(0, birthStoredWidth - 1);
+    const int py = e->RandomInt(0, birthStoredHeight - 1);
+    if (px < 0 || py < 0 || px >= birthStoredWidth || py >= birthStoredHeight) continue;
+    const uint32_t pixel = birthPixels[static_cast<size_t>(py) * static_cast<size_t>(birthStoredWidth) + px];
+    if (!(pixel >> 24)) continue;
+    const float u = static_cast<float>(px - birthImageWidth / 2);
+    const float v = static_cast<float>(py - birthImageHeight / 2);
+    const float r = def.curves[CURVE_AREA_HEIGHT].value;
+    const float s = def.curves[CURVE_AREA_WIDTH].value;
+    p.position.x += (std::cos(r) * u - std::sin(r) * v) * s;
+    p.position.y += (std::sin(r) * u + std::cos(r) * v) * s;
+    return;
+  }
+}
+
+// Direction, speed and the three forces. The spread is centred on straight up
+// (y grows downward); with angle steps it is cut into steps instead, except
+// on a ring, whose steps already went into the place.
+void vornParticleEffect::BirthMotion(vornEffectParticle& p) {
+  c_VORN* e = m_engine;
+  const vornEffectCurve* cv = def.curves;
+  const int steps = def.angleSteps;
   const float spread = cv[CURVE_SPREAD].value;
   if (steps && def.spawnShape != SPAWN_RING) {
     p.baseAngle = static_cast<float>(e->RandomInt(0, steps - 1)) * spread / static_cast<float>(steps);
@@ -586,6 +625,8 @@ void vornParticleEffect::Birth(vornEffectParticle& p) {
   p.directionOffset = cv[CURVE_DIRECTION].perParticle ? cv[CURVE_DIRECTION].keys[0].value : cv[CURVE_DIRECTION].value;
   p.direction = vornVec2(std::cos(p.baseAngle + p.directionOffset), std::sin(p.baseAngle + p.directionOffset));
 
+  // Base values drawn once from the min and max curves; the life curves are
+  // added on top as the particle ages, from their first key.
   p.baseSpeed = e->RandomFloat(cv[CURVE_SPEED_MIN].value, cv[CURVE_SPEED_MAX].value);
   p.velocity = vornVec2();
   p.speedValue = cv[CURVE_SPEED_LIFE].keys[0].value;
@@ -598,9 +639,16 @@ void vornParticleEffect::Birth(vornEffectParticle& p) {
   p.radialValue = cv[CURVE_RADIAL_LIFE].keys[0].value;
   p.tangentialValue = cv[CURVE_TANGENTIAL_LIFE].keys[0].value;
   p.gravityCursor = p.radialCursor = p.tangentialCursor = 0;
+}
 
-  // Size and spin: drawn between the start value and the way toward the next
-  // key; one draw also when there is no next key (the range is then empty).
+// Size and spin: drawn between the start value and the way toward the next
+// key, as far as the variation curve says (0: the start value, 1: anywhere up
+// to the next key); one draw also when there is no next key (the range is
+// then empty). A per-particle curve starts at its first key, a shared one
+// where the effect's own clock has it.
+void vornParticleEffect::BirthSizeAndSpin(vornEffectParticle& p) {
+  c_VORN* e = m_engine;
+  const vornEffectCurve* cv = def.curves;
   auto drawStart = [e](const vornEffectCurve& c, float variation, uint8_t* cursor) {
     float from, to;
     if (c.perParticle) {
@@ -615,8 +663,14 @@ void vornParticleEffect::Birth(vornEffectParticle& p) {
   };
   p.size = p.sizeBirth = drawStart(cv[CURVE_SIZE], cv[CURVE_SIZE_VARIATION].value, &p.sizeCursor);
   p.spin = p.spinBirth = drawStart(cv[CURVE_SPIN], cv[CURVE_SPIN_VARIATION].value, &p.spinCursor);
+}
 
-  const vornEffectCurve& color = cv[CURVE_COLOR];
+// Colour and alpha: no random draw. The colour curve's keys hold whole
+// 0x00RRGGBB colours, not numbers, so a per-particle one starts from its
+// first key's channels; a shared one from the effect's current channels,
+// truncated to whole steps. Alpha is 0..255.
+void vornParticleEffect::BirthColour(vornEffectParticle& p) {
+  const vornEffectCurve& color = def.curves[CURVE_COLOR];
   if (color.perParticle) {
     p.colorCursor = 0;
     const int32_t k = color.ColorAt(0);
@@ -633,7 +687,7 @@ void vornParticleEffect::Birth(vornEffectParticle& p) {
     p.color.b = p.blue / 255.0f;
     p.color.a = 0.0f;
   }
-  const vornEffectCurve& alpha = cv[CURVE_ALPHA];
+  const vornEffectCurve& alpha = def.curves[CURVE_ALPHA];
   if (alpha.perParticle) {
     p.alphaCursor = 0;
     p.alpha = alpha.keys[0].value;

@@ -118,6 +118,13 @@ class vornParticleEffect {
   void StepPath(float dt);
   void PathOffset(float x, float y);
   void Birth(vornEffectParticle& p);
+  void BirthPlace(vornEffectParticle& p);
+  void BirthOnRing(vornEffectParticle& p);
+  void BirthInRect(vornEffectParticle& p);
+  void BirthOnImage(vornEffectParticle& p);
+  void BirthMotion(vornEffectParticle& p);
+  void BirthSizeAndSpin(vornEffectParticle& p);
+  void BirthColour(vornEffectParticle& p);
   bool LockPixels(vornTexture* tex, int w, int h, std::vector<uint32_t>* out);
 
   c_VORN* m_engine;

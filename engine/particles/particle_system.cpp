@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/sprite.h"
 #include "engine/particles/emitter_move.h"
 #include "engine/util/engine_override.h"
@@ -39,8 +40,13 @@ vornParticleSystem::vornParticleSystem(const char* file, vornSprite* sprite) : m
     int size = 0;
     char* data = m_engine->ReadPackFile(file, &size);
     if (data) {
-      ReadParticleParams(reinterpret_cast<const uint8_t*>(data), size > 0 ? static_cast<size_t>(size) : 0, &params);
+      if (!ReadParticleParams(reinterpret_cast<const uint8_t*>(data), size > 0 ? static_cast<size_t>(size) : 0,
+                              &params))
+        vorn::DiagLog("particles: \"%s\" is shorter than a particle file (%d of %zu bytes); defaults kept", file, size,
+                      kParticleParamsSize);
       m_engine->FreePackFile(data);
+    } else {
+      vorn::DiagLog("particles: \"%s\" is in no pack; defaults kept", file);
     }
   }
   params.sprite = sprite;

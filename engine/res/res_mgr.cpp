@@ -5,7 +5,9 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <functional>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/anim_vaf.h"
 #include "engine/draw/animation.h"
 #include "engine/draw/bitmap_font.h"
@@ -59,13 +61,23 @@ void vornResMgr::AttachFolder(const char* folderName) {
 void vornResMgr::LoadScript(const char* fileName) {
   if (!m_engine || !fileName) return;
   const std::string key = ScriptKey(fileName);
-  for (const std::string& open : m_openScripts)
-    if (open == key) return;
-  if (m_openScripts.size() >= kMaxIncludeDepth) return;
+  for (const std::string& open : m_openScripts) {
+    if (open == key) {
+      vorn::DiagLog("resources: script \"%s\" is already being read (an INCLUDE cycle); skipped", fileName);
+      return;
+    }
+  }
+  if (m_openScripts.size() >= kMaxIncludeDepth) {
+    vorn::DiagLog("resources: script \"%s\" is nested deeper than %zu INCLUDEs; skipped", fileName, kMaxIncludeDepth);
+    return;
+  }
   int size = 0;
   char* buf = m_engine->ReadPackFile(fileName, &size);
   if (m_listener) m_listener->OnScript(fileName, buf != nullptr);
-  if (!buf) return;
+  if (!buf) {
+    vorn::DiagLog("resources: script \"%s\" is in no pack; its declarations are missing", fileName);
+    return;
+  }
   if (size > 0) {
     m_openScripts.push_back(key);
     LoadScriptText(fileName, buf, size);
@@ -114,40 +126,37 @@ void vornResMgr::ReadDeclaration(vornTokenizer& t, int keyword) {
   if (m_listener) m_listener->OnName(static_cast<vornTokenKind>(keyword), t);
   const std::string name = t.Text();
   RES_ITEM* item = nullptr;
-  RES_TEXTURE* texture = nullptr;
-  RES_SPRITE* sprite = nullptr;
-  RES_ANIMATION* anim = nullptr;
-  RES_FONT* font = nullptr;
-  char* file = nullptr;
-  size_t fileSize = 0;
   switch (keyword) {
-    case VORN_TOK_TEXTURE:
-      item = texture = new RES_TEXTURE(name.c_str());
-      file = texture->file, fileSize = sizeof texture->file;
-      break;
+    case VORN_TOK_TEXTURE: item = ReadTexture(t, name.c_str()); break;
     case VORN_TOK_SOUND: {
       auto* s = new RES_SOUND(name.c_str());
-      item = s, file = s->file, fileSize = sizeof s->file;
+      item = ReadFileOnly(t, s, s->file, sizeof s->file);
       break;
     }
     case VORN_TOK_MUSIC: {
       auto* m = new RES_MUSIC(name.c_str());
-      item = m, file = m->file, fileSize = sizeof m->file;
+      item = ReadFileOnly(t, m, m->file, sizeof m->file);
       break;
     }
     case VORN_TOK_VAF: {
       auto* v = new RES_VAF(name.c_str());
-      item = v, file = v->file, fileSize = sizeof v->file;
+      item = ReadFileOnly(t, v, v->file, sizeof v->file);
       break;
     }
-    case VORN_TOK_SPRITE: item = sprite = new RES_SPRITE(name.c_str()); break;
-    case VORN_TOK_ANIMATION: item = sprite = anim = new RES_ANIMATION(name.c_str()); break;
-    case VORN_TOK_FONT:
-      item = font = new RES_FONT(name.c_str());
-      file = font->file, fileSize = sizeof font->file;
+    case VORN_TOK_SPRITE: item = ReadSprite(t, new RES_SPRITE(name.c_str()), nullptr); break;
+    case VORN_TOK_ANIMATION: {
+      auto* a = new RES_ANIMATION(name.c_str());
+      item = ReadSprite(t, a, a);
       break;
+    }
+    case VORN_TOK_FONT: item = ReadFont(t, name.c_str()); break;
     default: return;
   }
+  m_entries.PushBack(item);
+}
+
+void vornResMgr::ReadBody(vornTokenizer& t, RES_ITEM* item, char* file, size_t fileSize,
+                          const std::function<void(vornTokenKind)>& readKey) {
   t.NextToken();
   if (std::strcmp(t.Text(), ",") == 0) {
     t.NextToken();
@@ -161,57 +170,80 @@ void vornResMgr::ReadDeclaration(vornTokenizer& t, int keyword) {
     if (k == VORN_TOK_FILENAME && file) {
       ReadKeyText(t, file, fileSize);
       if (m_listener) m_listener->OnTextValue(k, t);
-    } else if (k == VORN_TOK_MIPMAP && texture) {
-      texture->mipmap = ReadKeyBool(t);
-    } else if (sprite) {
-      switch (k) {
-        case VORN_TOK_TEXTURE:
-          ReadKeyValue(t);
-          if (m_listener) m_listener->OnTextValue(k, t);
-          CopyField(sprite->textureName, sizeof sprite->textureName, t.Text());
-          sprite->textureHash = HashResourceName(t.Text());
-          break;
-        case VORN_TOK_RECT: {
-          float r[4];
-          ReadKeyValues(t, r, 4);
-          sprite->rectX = r[0], sprite->rectY = r[1], sprite->rectW = r[2], sprite->rectH = r[3];
-          break;
-        }
-        case VORN_TOK_HOTSPOT:
-          sprite->hotX = ReadKeyFloat(t);
-          sprite->hotY = ReadKeyFloat(t);
-          break;
-        case VORN_TOK_ZORDER: sprite->z = ReadKeyFloat(t); break;
-        case VORN_TOK_BLEND: sprite->blend = ReadBlendList(t); break;
-        case VORN_TOK_COLOR: sprite->color = ReadKeyHex(t); break;
-        case VORN_TOK_FLIP:
-          sprite->flipX = ReadKeyBool(t);
-          sprite->flipY = ReadKeyBool(t);
-          break;
-        case VORN_TOK_FRAMES:
-          if (anim) anim->frames = ReadKeyInt(t);
-          break;
-        case VORN_TOK_FPS:
-          if (anim) anim->fps = ReadKeyFloat(t);
-          break;
-        case VORN_TOK_MODE:
-          if (anim) anim->mode = ReadModeList(t);
-          break;
-        default: break;
-      }
-    } else if (font) {
-      switch (k) {
-        case VORN_TOK_ZORDER: font->z = ReadKeyFloat(t); break;
-        case VORN_TOK_SCALE: font->scale = ReadKeyFloat(t); break;
-        case VORN_TOK_TRACK: font->tracking = ReadKeyFloat(t); break;
-        case VORN_TOK_ROT: font->rotation = ReadKeyFloat(t); break;
-        case VORN_TOK_BLEND: font->blend = ReadBlendList(t); break;
-        case VORN_TOK_COLOR: font->color = ReadKeyHex(t); break;
-        default: break;
-      }
+    } else if (readKey) {
+      readKey(k);  // keys of other kinds are passed over
     }
   }
-  m_entries.PushBack(item);
+}
+
+RES_ITEM* vornResMgr::ReadFileOnly(vornTokenizer& t, RES_ITEM* item, char* file, size_t fileSize) {
+  ReadBody(t, item, file, fileSize, nullptr);
+  return item;
+}
+
+RES_ITEM* vornResMgr::ReadTexture(vornTokenizer& t, const char* name) {
+  auto* texture = new RES_TEXTURE(name);
+  ReadBody(t, texture, texture->file, sizeof texture->file, [&t, texture](vornTokenKind k) {
+    if (k == VORN_TOK_MIPMAP) texture->mipmap = ReadKeyBool(t);
+  });
+  return texture;
+}
+
+RES_ITEM* vornResMgr::ReadSprite(vornTokenizer& t, RES_SPRITE* sprite, RES_ANIMATION* anim) {
+  ReadBody(t, sprite, nullptr, 0, [this, &t, sprite, anim](vornTokenKind k) {
+    switch (k) {
+      case VORN_TOK_TEXTURE:
+        ReadKeyValue(t);
+        if (m_listener) m_listener->OnTextValue(k, t);
+        CopyField(sprite->textureName, sizeof sprite->textureName, t.Text());
+        sprite->textureHash = HashResourceName(t.Text());
+        break;
+      case VORN_TOK_RECT: {
+        float r[4];
+        ReadKeyValues(t, r, 4);
+        sprite->rectX = r[0], sprite->rectY = r[1], sprite->rectW = r[2], sprite->rectH = r[3];
+        break;
+      }
+      case VORN_TOK_HOTSPOT:
+        sprite->hotX = ReadKeyFloat(t);
+        sprite->hotY = ReadKeyFloat(t);
+        break;
+      case VORN_TOK_ZORDER: sprite->z = ReadKeyFloat(t); break;
+      case VORN_TOK_BLEND: sprite->blend = ReadBlendList(t); break;
+      case VORN_TOK_COLOR: sprite->color = ReadKeyHex(t); break;
+      case VORN_TOK_FLIP:
+        sprite->flipX = ReadKeyBool(t);
+        sprite->flipY = ReadKeyBool(t);
+        break;
+      case VORN_TOK_FRAMES:
+        if (anim) anim->frames = ReadKeyInt(t);
+        break;
+      case VORN_TOK_FPS:
+        if (anim) anim->fps = ReadKeyFloat(t);
+        break;
+      case VORN_TOK_MODE:
+        if (anim) anim->mode = ReadModeList(t);
+        break;
+      default: break;
+    }
+  });
+  return sprite;
+}
+
+RES_ITEM* vornResMgr::ReadFont(vornTokenizer& t, const char* name) {
+  auto* font = new RES_FONT(name);
+  ReadBody(t, font, font->file, sizeof font->file, [&t, font](vornTokenKind k) {
+    switch (k) {
+      case VORN_TOK_ZORDER: font->z = ReadKeyFloat(t); break;
+      case VORN_TOK_SCALE: font->scale = ReadKeyFloat(t); break;
+      case VORN_TOK_TRACK: font->tracking = ReadKeyFloat(t); break;
+      case VORN_TOK_ROT: font->rotation = ReadKeyFloat(t); break;
+      case VORN_TOK_BLEND: font->blend = ReadBlendList(t); break;
+      case VORN_TOK_COLOR: font->color = ReadKeyHex(t); break;
+      default: break;
+    }
+  });
+  return font;
 }
 
 int vornResMgr::Find(int kind, uint32_t hash) const {
@@ -268,6 +300,15 @@ static void ApplySpriteValues(vornSprite* s, const RES_SPRITE* e) {
   s->SetFlip(e->flipX, e->flipY, false);
 }
 
+vornTexture* vornResMgr::SpriteTexture(const RES_SPRITE* d) {
+  const intptr_t tex = Lookup(RES_KIND_TEXTURE, d->textureHash);
+  if (!tex && d->textureName[0] != '\0' && Find(RES_KIND_TEXTURE, d->textureHash) < 0) {
+    vorn::DiagLog("resources: %s \"%s\" names texture \"%s\", which is not declared",
+                  d->kind == RES_KIND_ANIMATION ? "animation" : "sprite", d->name, d->textureName);
+  }
+  return reinterpret_cast<vornTexture*>(tex);
+}
+
 intptr_t vornResMgr::CreateItem(int index) {
   RES_ITEM* e = Entry(index);
   if (!e || !m_engine) return 0;
@@ -275,11 +316,12 @@ intptr_t vornResMgr::CreateItem(int index) {
     case RES_KIND_TEXTURE: {
       auto* t = static_cast<RES_TEXTURE*>(e);
       t->object = reinterpret_cast<intptr_t>(m_engine->LoadTexture(t->file, 0, t->mipmap));
+      if (!t->object) vorn::DiagLog("resources: texture \"%s\": its file \"%s\" did not load", t->name, t->file);
       break;
     }
     case RES_KIND_SPRITE: {
       auto* d = static_cast<RES_SPRITE*>(e);
-      vornTexture* tex = reinterpret_cast<vornTexture*>(Lookup(RES_KIND_TEXTURE, d->textureHash));
+      vornTexture* tex = SpriteTexture(d);
       auto* s = new vornSprite(tex, d->rectX, d->rectY, d->rectW, d->rectH);
       ApplySpriteValues(s, d);
       d->object = reinterpret_cast<intptr_t>(s);
@@ -287,7 +329,7 @@ intptr_t vornResMgr::CreateItem(int index) {
     }
     case RES_KIND_ANIMATION: {
       auto* d = static_cast<RES_ANIMATION*>(e);
-      vornTexture* tex = reinterpret_cast<vornTexture*>(Lookup(RES_KIND_TEXTURE, d->textureHash));
+      vornTexture* tex = SpriteTexture(d);
       auto* a = new vornAnimation(tex, d->frames, d->fps, d->rectX, d->rectY, d->rectW, d->rectH);
       ApplySpriteValues(a, d);
       a->SetMode(d->mode);

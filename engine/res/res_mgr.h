@@ -5,6 +5,8 @@
 // handed out belong to the manager.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,7 +83,18 @@ class vornResMgr : public vornBasic {
  private:
   int Find(int kind, uint32_t hash) const;
   intptr_t Lookup(int kind, uint32_t hash);
+  // A sprite's texture; says so when the name it gives is not declared.
+  vornTexture* SpriteTexture(const RES_SPRITE* d);
+  // One declaration: its name, then the body its kind reads.
   void ReadDeclaration(vornTokenizer& t, int keyword);
+  // The optional ", group" and the body up to its "}": FILENAME into file
+  // (when the kind has one), every other key to readKey.
+  void ReadBody(vornTokenizer& t, RES_ITEM* item, char* file, size_t fileSize,
+                const std::function<void(vornTokenKind)>& readKey);
+  RES_ITEM* ReadFileOnly(vornTokenizer& t, RES_ITEM* item, char* file, size_t fileSize);  // sound, music, VAF
+  RES_ITEM* ReadTexture(vornTokenizer& t, const char* name);
+  RES_ITEM* ReadSprite(vornTokenizer& t, RES_SPRITE* sprite, RES_ANIMATION* anim);  // anim: null for a sprite
+  RES_ITEM* ReadFont(vornTokenizer& t, const char* name);
   void ReadText(vornTokenizer& t);
 
   vornArray<RES_ITEM*> m_entries;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/c_vorn.h"
+#include "engine/core/diag_log.h"
 #include "engine/sound/ogg_decoder.h"
 #include "engine/sound/sound_formats.h"
 #include "engine/sound/wav_reader.h"
@@ -18,6 +19,15 @@ ALint SourceState(ALuint source) {
   return state;
 }
 
+// What a sound file that did not load is, in words.
+const char* RefusalKind(const uint8_t* data, int size) {
+  if (size < 4) return "too short for a sound file";
+  if (std::memcmp(data, "RIFF", 4) == 0)
+    return "a WAV file that is not 8- or 16-bit mono or stereo PCM, or is cut short";
+  if (std::memcmp(data, "OggS", 4) == 0) return "an Ogg file that does not decode as Vorbis";
+  return "neither WAV nor Ogg Vorbis";
+}
+
 }  // namespace
 
 vornSample::vornSample() { Init(); }
@@ -27,8 +37,13 @@ vornSample::vornSample(c_VORN* files, const char* name) {
   if (!files || !name) return;
   int size = 0;
   char* data = files->ReadPackFile(name, &size);
-  if (!data) return;
-  if (size > 0) LoadFromMemory(reinterpret_cast<const uint8_t*>(data), static_cast<size_t>(size));
+  if (!data) {
+    vorn::DiagLog("sound: \"%s\" is in no pack; it stays silent", name);
+    return;
+  }
+  const auto* bytes = reinterpret_cast<const uint8_t*>(data);
+  if (size <= 0 || !LoadFromMemory(bytes, static_cast<size_t>(size)))
+    vorn::DiagLog("sound: \"%s\" is %s; it stays silent", name, RefusalKind(bytes, size));
   files->FreePackFile(data);
 }
 

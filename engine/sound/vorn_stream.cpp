@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/c_vorn.h"
+#include "engine/core/diag_log.h"
 #include "engine/sound/sound_formats.h"
 #include "platform/clock.h"
 
@@ -39,9 +40,12 @@ vornStream::vornStream(c_VORN* files, platform::Clock* clock, const char* name) 
     if (m_fileData) {
       m_files = files;
       m_fileSize = size;
+    } else {
+      vorn::DiagLog("music: \"%s\" is in no pack; it stays silent", name);
     }
   }
   OpenDecoder();
+  if (m_fileData && IsSilent()) vorn::DiagLog("music: \"%s\" is not Ogg Vorbis that decodes; it stays silent", name);
 }
 
 vornStream::vornStream(platform::Clock* clock, const uint8_t* data, size_t size) : m_clock(clock) {

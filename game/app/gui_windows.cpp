@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/animation.h"
 #include "engine/draw/sprite.h"
 #include "engine/gui/gui_button.h"
@@ -98,7 +99,7 @@ vornSprite* Picture(vornResMgr* res, const char* name) {
   if (!name) return nullptr;
   vornSprite* s = res ? res->GetSprite(name) : nullptr;
   if (s) return s;
-  std::fprintf(stderr, "gui windows: sprite \"%s\" is not declared; it is drawn as nothing\n", name);
+  vorn::DiagLog("gui windows: sprite \"%s\" is not declared; it is drawn as nothing", name);
   if (!g_missingPicture) g_missingPicture = new vornSprite(static_cast<vornTexture*>(nullptr), 0, 0, 0, 0);
   return g_missingPicture;
 }
@@ -108,9 +109,9 @@ vornSprite* Picture(vornResMgr* res, const char* name) {
 vornGUIManager* BuildGuiWindowSet() {
   vornResMgr* res = g_resMgr;
   vornBitmapFont* font = res ? res->GetFont(kFont) : nullptr;
-  if (!font) std::fprintf(stderr, "gui windows: font \"%s\" is not declared; the labels stay empty\n", kFont);
+  if (!font) vorn::DiagLog("gui windows: font \"%s\" is not declared; the labels stay empty", kFont);
   const vornAnimation* caret = res ? res->GetAnimation(kEditCursor) : nullptr;
-  if (!caret) std::fprintf(stderr, "gui windows: animation \"%s\" is not declared\n", kEditCursor);
+  if (!caret) vorn::DiagLog("gui windows: animation \"%s\" is not declared", kEditCursor);
 
   auto* manager = new vornGUIManager;
   const std::vector<ControlSpec> controls = Controls();

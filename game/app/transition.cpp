@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/animation.h"
 #include "engine/draw/grid_mesh.h"
 #include "engine/draw/sprite.h"
@@ -35,7 +36,7 @@ int32_t AlphaOf(float p) { return static_cast<int32_t>(255.0f - 255.0f * std::cl
 cTransition::cTransition() : m_engine(AcquireEngine(1)) {
   vornApplyEngineOverride(m_engine);
   target = m_engine->CreateRenderTarget(kWidth, kHeight, false);
-  if (!target) std::fprintf(stderr, "transition: no %dx%d render target; no frame is captured\n", kWidth, kHeight);
+  if (!target) vorn::DiagLog("transition: no %dx%d render target; no frame is captured", kWidth, kHeight);
   frame = new vornSprite(m_engine->GetTargetTexture(target), 0.0f, 0.0f, kWidth, kHeight);
   frame->SetZOrder(0.0f, -1);
   fill = new vornSprite(static_cast<vornTexture*>(nullptr), 0.0f, 0.0f, 32.0f, 32.0f);
@@ -44,7 +45,7 @@ cTransition::cTransition() : m_engine(AcquireEngine(1)) {
   grid = new vornGridMesh(kColumns, kRows);
 
   bubbleTexture = m_engine->LoadTexture(kBubbleTexture, 0, false);
-  if (!bubbleTexture) std::fprintf(stderr, "transition: \"%s\" missing; the bubbles are not drawn\n", kBubbleTexture);
+  if (!bubbleTexture) vorn::DiagLog("transition: \"%s\" missing; the bubbles are not drawn", kBubbleTexture);
   bubbleAnimation = new vornAnimation(bubbleTexture, 1, 1.0f, 0.0f, 0.0f, 64.0f, 64.0f);
   bubbleAnimation->hotX = 32.0f;
   bubbleAnimation->hotY = 32.0f;

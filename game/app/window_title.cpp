@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/diag_log.h"
 #include "game/files/regular_file.h"
 
 std::string ReadWindowTitle(const char* fileName) {
@@ -13,9 +14,9 @@ std::string ReadWindowTitle(const char* fileName) {
   if (fd < 0) {
     // Missing is the ordinary case; anything else is worth one line.
     if (errno == EINVAL)
-      std::fprintf(stderr, "nereon: %s: not a regular file, not read\n", fileName);
+      vorn::DiagLog("nereon: %s: not a regular file, not read", fileName);
     else if (errno != ENOENT)
-      std::fprintf(stderr, "nereon: %s: cannot be read (%s)\n", fileName, std::strerror(errno));
+      vorn::DiagLog("nereon: %s: cannot be read (%s)", fileName, std::strerror(errno));
     return kDefaultTitle;
   }
   std::FILE* f = fdopen(fd, "r");

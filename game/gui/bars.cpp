@@ -7,12 +7,13 @@
 #include <initializer_list>
 #include <utility>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/bitmap_font.h"
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"
 #include "game/app/app_globals.h"
-#include "game/profile/profile_files.h"
 #include "game/gui/text_format.h"
+#include "game/profile/profile_files.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ uint32_t WhiteWithAlpha(float a) {
 
 vornSprite* Sprite(const char* name) {
   vornSprite* s = g_resMgr ? g_resMgr->GetSprite(name) : nullptr;
-  if (!s) std::fprintf(stderr, "bars: sprite \"%s\" is not declared; it is not drawn\n", name);
+  if (!s) vorn::DiagLog("bars: sprite \"%s\" is not declared; it is not drawn", name);
   return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"
 #include "engine/util/geometry.h"
@@ -30,7 +31,7 @@ const char* ButtonPictureName(int kind, bool pressed) {
 vornSprite* CopyGameSprite(const char* name) {
   vornSprite* master = g_resMgr ? g_resMgr->GetSprite(name) : nullptr;
   if (master) return new vornSprite(*master);
-  std::fprintf(stderr, "nereon: sprite \"%s\" is not declared; it draws nothing\n", name);
+  vorn::DiagLog("nereon: sprite \"%s\" is not declared; it draws nothing", name);
   return new vornSprite(static_cast<vornTexture*>(nullptr), 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
@@ -56,7 +57,7 @@ void Button::TakePictures(int newKind) {
 
 void Button::SetKind(int newKind) {
   if (!ButtonPictureName(newKind, false)) {
-    std::fprintf(stderr, "nereon: button kind %d is not one of 1..12; kept kind %d\n", newKind, kind);
+    vorn::DiagLog("nereon: button kind %d is not one of 1..12; kept kind %d", newKind, kind);
     return;
   }
   TakePictures(newKind);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/animation.h"
 #include "engine/draw/bitmap_font.h"
 #include "engine/draw/sprite.h"
@@ -80,7 +81,7 @@ void SpriteFall::Render() {
 
 cjMessage::cjMessage() {
   bubbleTexture = m_engine->LoadTexture("bubbles.png", 0, false);
-  if (!bubbleTexture) std::fprintf(stderr, "nereon: \"bubbles.png\" is missing; the glyph trails draw nothing\n");
+  if (!bubbleTexture) vorn::DiagLog("nereon: \"bubbles.png\" is missing; the glyph trails draw nothing");
   bubbleAnim = new vornAnimation(bubbleTexture, 1, 1.0f, 0.0f, 0.0f, 64.0f, 64.0f);
   bubbleAnim->hotX = 32.0f;
   bubbleAnim->hotY = 32.0f;

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/diag_log.h"
 #include "engine/res/res_mgr.h"
 #include "game/app/app_globals.h"
 
@@ -12,7 +13,7 @@ namespace {
 void ReportMissing(const char* kind, const char* name) {
   static std::set<std::string> reported;
   if (reported.insert(std::string(kind) + ":" + name).second)
-    std::fprintf(stderr, "match-3: %s \"%s\" is not declared; drawn as nothing\n", kind, name);
+    vorn::DiagLog("match-3: %s \"%s\" is not declared; drawn as nothing", kind, name);
 }
 
 }  // namespace

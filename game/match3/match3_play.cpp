@@ -1,7 +1,9 @@
-#include "engine/core/tick_count.h"
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
+#include "engine/core/diag_log.h"
+#include "engine/core/tick_count.h"
 #include "engine/draw/animation.h"
 #include "engine/res/res_mgr.h"
 #include "game/app/app_globals.h"
@@ -55,8 +57,11 @@ void cMatch3Snake::Update(float dt, AquaList&) {
     ripple->Update(dt);
     effects->UpdateAll(dt);
     UpdateNoMoves(dt);
-  } catch (...) {
+  } catch (const std::exception& e) {
     // A fault in one frame's animation must not end the level.
+    vorn::DiagLog("match-3: a frame's update threw: %s; the level goes on", e.what());
+  } catch (...) {
+    vorn::DiagLog("match-3: a frame's update threw something that is not a std::exception; the level goes on");
   }
 }
 

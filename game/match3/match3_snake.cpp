@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/animation.h"
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"
@@ -222,13 +223,13 @@ bool cMatch3Snake::LoadLevel(const char* name) {
   char file[kLevelNameSize];
   const int len = std::snprintf(file, sizeof file, "%s.lvl", name ? name : "");
   if (len < 0 || len >= static_cast<int>(sizeof file)) {
-    std::fprintf(stderr, "match-3: level name too long; level not loaded\n");
+    vorn::DiagLog("match-3: level name too long; level not loaded");
     return false;
   }
   int size = 0;
   char* text = m_engine ? m_engine->ReadPackFile(file, &size) : nullptr;
   if (!text) {
-    std::fprintf(stderr, "match-3: level file %s cannot be read; level not loaded\n", file);
+    vorn::DiagLog("match-3: level file %s cannot be read; level not loaded", file);
     return false;
   }
   auto level = std::make_unique<LevelDescription>();

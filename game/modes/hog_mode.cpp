@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/batch_types.h"
 #include "engine/draw/bitmap_font.h"
 #include "engine/draw/sprite.h"
@@ -34,7 +35,7 @@ void BoundedCopy(char* field, size_t size, const char* name) { std::snprintf(fie
 
 cHOG::cHOG() : cGame(GAME_HOG) {
   m_sail = g_resMgr ? g_resMgr->GetSprite("aquaParus") : nullptr;
-  if (!m_sail) std::fprintf(stderr, "hidden-object mode: sprite aquaParus is not declared\n");
+  if (!m_sail) vorn::DiagLog("hidden-object mode: sprite aquaParus is not declared");
   m_dialog = new Dialog;
   if (g_profile.hogTutorialStep > 6) g_profile.hogTutorialStep = 6;
 }
@@ -93,7 +94,7 @@ bool cHOG::ParseLevel(const char* fileName) {
   int size = 0;
   char* text = m_engine->ReadPackFile(fileName, &size);
   if (!text) {
-    std::fprintf(stderr, "hidden-object mode: level file %s is in no pack\n", fileName);
+    vorn::DiagLog("hidden-object mode: level file %s is in no pack", fileName);
     return false;
   }
   auto level = std::make_unique<HogLevelFile>();
@@ -119,7 +120,7 @@ void cHOG::ApplyLevel(const HogLevelFile& level) {
     const HogLevelItem& it = level.items[i];
     if (g_aquarium) {
       vornSprite* picture = g_resMgr ? g_resMgr->GetSprite(it.sprite) : nullptr;
-      if (!picture) std::fprintf(stderr, "hidden-object mode: sprite %s is not declared\n", it.sprite);
+      if (!picture) vorn::DiagLog("hidden-object mode: sprite %s is not declared", it.sprite);
       g_aquarium->Add(new HOGObj(it.x, it.y, it.z, it.scale, it.name, picture));
     }
     // Equal names (exact) make one entry, in the order of first appearance.

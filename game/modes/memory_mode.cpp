@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/diag_log.h"
 #include "engine/core/tick_count.h"
 #include "engine/res/res_mgr.h"
 #include "game/app/app_globals.h"
@@ -53,7 +54,7 @@ bool cMemoryGame::ParseLevel(const char* fileName) {
   int size = 0;
   char* text = m_engine->ReadPackFile(fileName, &size);
   if (!text) {
-    std::fprintf(stderr, "memory mode: level file %s is in no pack\n", fileName);
+    vorn::DiagLog("memory mode: level file %s is in no pack", fileName);
     return false;
   }
   auto level = std::make_unique<MemoryLevelFile>();
@@ -78,7 +79,7 @@ void cMemoryGame::ApplyLevel(const MemoryLevelFile& level) {
     const char* anim = MemoryCardAnimation(c.kind);
     if (!anim) continue;  // the reader keeps only 1..8
     vornAnimation* picture = g_resMgr ? g_resMgr->GetAnimation(anim) : nullptr;
-    if (!picture) std::fprintf(stderr, "memory mode: animation %s is not declared\n", anim);
+    if (!picture) vorn::DiagLog("memory mode: animation %s is not declared", anim);
     g_aquarium->Add(new OysterMiniObj(c.kind, c.x, c.y, c.z, picture));
   }
 }

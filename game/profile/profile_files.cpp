@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/diag_log.h"
+#include "engine/pack/full_io.h"
+#include "engine/util/user_data_folder.h"
 #include "game/files/regular_file.h"
 
 UserProfile g_profile;
@@ -54,9 +57,9 @@ enum class ReadResult { Ok, Missing, Unreadable };
 
 void Report(const std::string& path, const char* what, int err = 0) {
   if (err)
-    std::fprintf(stderr, "nereon: %s: %s (%s)\n", path.c_str(), what, std::strerror(err));
+    vorn::DiagLog("nereon: %s: %s (%s)", path.c_str(), what, std::strerror(err));
   else
-    std::fprintf(stderr, "nereon: %s: %s\n", path.c_str(), what);
+    vorn::DiagLog("nereon: %s: %s", path.c_str(), what);
 }
 
 // Reads an existing file, up to one byte more than `limit` so that a longer
@@ -73,20 +76,14 @@ ReadResult ReadFile(const std::string& path, size_t limit, std::vector<uint8_t>*
     return ReadResult::Unreadable;
   }
   out->assign(limit + 1, 0);
-  size_t got = 0;
-  while (got < out->size()) {
-    const ssize_t n = read(fd, out->data() + got, out->size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      Report(path, "cannot be read, left as it is", errno);
-      close(fd);
-      return ReadResult::Unreadable;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
+  const ssize_t got = vorn::ReadFull(fd, out->data(), out->size());
+  if (got < 0) {
+    Report(path, "cannot be read, left as it is", errno);
+    close(fd);
+    return ReadResult::Unreadable;
   }
   close(fd);
-  out->resize(got);
+  out->resize(static_cast<size_t>(got));
   return ReadResult::Ok;
 }
 
@@ -133,17 +130,7 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
     Report(path, what, err);
     return false;
   };
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = write(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail("not saved: write failed");
-    if (n == 0) {
-      errno = EIO;
-      return fail("not saved: write failed");
-    }
-    done += static_cast<size_t>(n);
-  }
+  if (!vorn::WriteFull(fd, data, size)) return fail("not saved: write failed");
   if (fsync(fd) != 0) return fail("not saved: flush failed");
   if (close(fd) != 0) {
     const int err = errno;
@@ -163,9 +150,10 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
 
 ProfileRefusalFn g_onRefusal = nullptr;
 
-// A file of the wrong size, tag or format ends the program with exit code 1.
-[[noreturn]] void Refused(const std::string& path) {
-  Report(path, "wrong size or format; refused");
+// A file of the wrong size, tag or format ends the program with exit code 1,
+// naming the check it failed.
+[[noreturn]] void Refused(const std::string& path, const char* why) {
+  vorn::DiagLog("nereon: %s: wrong size or format; refused (%s)", path.c_str(), why ? why : "unreadable");
   if (g_onRefusal) g_onRefusal();
   std::exit(1);
 }
@@ -178,19 +166,14 @@ int32_t TextInt(const char* key) {
 }
 float TextFloat(const char* key) { return std::strtof(Text(key), nullptr); }
 
-// The user's data folder ($XDG_DATA_HOME, else ~/.local/share), without a
-// final '/'.
+// The user's data folder without a final '/'; the working folder when the
+// system knows no home.
 std::string UserDataBase() {
-  std::string base;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg == '/') {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home && *home ? home : ".") + "/.local/share";
-  }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  return base;
+  const std::string base = vorn::UserDataFolder();
+  if (!base.empty()) return base;
+  vorn::DiagLog(
+      "nereon: no user data folder ($XDG_DATA_HOME and $HOME unset); profiles are kept in the working folder");
+  return ".";
 }
 
 void RebuildSaveTable() {
@@ -267,7 +250,8 @@ void LoadUserProfile(int slot) {
     case ReadResult::Ok:
       break;
   }
-  if (!DecodeUserProfile(bytes.data(), bytes.size(), &g_profile)) Refused(path);
+  const char* why = nullptr;
+  if (!DecodeUserProfile(bytes.data(), bytes.size(), &g_profile, &why)) Refused(path, why);
 }
 
 void SaveUserProfile(int slot) {
@@ -291,7 +275,8 @@ void LoadUserData() {
     LoadUserProfile(-1);
     return;
   }
-  if (!DecodeSaveTable(bytes.data(), bytes.size(), &g_saveTable)) Refused(path);
+  const char* why = nullptr;
+  if (!DecodeSaveTable(bytes.data(), bytes.size(), &g_saveTable, &why)) Refused(path, why);
   if (g_saveTable.currentSlot != -1) {
     LoadUserProfile(g_saveTable.currentSlot);
     return;

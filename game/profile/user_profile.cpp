@@ -170,9 +170,28 @@ void EncodeUserProfile(const UserProfile& p, uint8_t out[kUserProfileFileSize]) 
   }
 }
 
-bool DecodeUserProfile(const uint8_t* data, size_t size, UserProfile* p) {
-  if (!data || size != kUserProfileFileSize) return false;
-  if (std::memcmp(data, kProfileTag, 8) != 0 || GetI32(data + 0x008) != kFormatA || GetI32(data + 0x00C) != kFormatB) return false;
+namespace {
+
+// The first check a file's size and header fail, said in words; null when
+// they pass.
+const char* HeaderProblem(const uint8_t* data, size_t size, size_t fileSize, const char (&tag)[8]) {
+  if (!data || size != fileSize) return size < fileSize ? "shorter than its format" : "longer than its format";
+  if (std::memcmp(data, tag, 8) != 0) return "wrong tag";
+  if (GetI32(data + 0x008) != kFormatA) return "first format number not 123";
+  if (GetI32(data + 0x00C) != kFormatB) return "second format number not 463";
+  return nullptr;
+}
+
+bool HeaderFits(const uint8_t* data, size_t size, size_t fileSize, const char (&tag)[8], const char** why) {
+  const char* problem = HeaderProblem(data, size, fileSize, tag);
+  if (why) *why = problem;
+  return problem == nullptr;
+}
+
+}  // namespace
+
+bool DecodeUserProfile(const uint8_t* data, size_t size, UserProfile* p, const char** why) {
+  if (!HeaderFits(data, size, kUserProfileFileSize, kProfileTag, why)) return false;
   UserProfile q{};
   std::memcpy(q.tag, data, 8);
   q.formatA = kFormatA;
@@ -243,9 +262,8 @@ void EncodeSaveTable(const SaveTable& t, uint8_t out[kSaveTableFileSize]) {
   }
 }
 
-bool DecodeSaveTable(const uint8_t* data, size_t size, SaveTable* t) {
-  if (!data || size != kSaveTableFileSize) return false;
-  if (std::memcmp(data, kSaveTag, 8) != 0 || GetI32(data + 0x0008) != kFormatA || GetI32(data + 0x000C) != kFormatB) return false;
+bool DecodeSaveTable(const uint8_t* data, size_t size, SaveTable* t, const char** why) {
+  if (!HeaderFits(data, size, kSaveTableFileSize, kSaveTag, why)) return false;
   SaveTable q{};
   std::memcpy(q.tag, data, 8);
   q.formatA = kFormatA;

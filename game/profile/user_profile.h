@@ -90,11 +90,12 @@ void SetSaveTableDefaults(SaveTable* t);
 
 // Encoders write exactly the file size; decoders need exactly that many bytes
 // and a matching tag and format numbers, and make every field safe to use
-// (MakeProfileSafe, MakeSaveTableSafe).
+// (MakeProfileSafe, MakeSaveTableSafe). A refused file's first failed check
+// (size, tag, format numbers) goes to *why, which is null for one accepted.
 void EncodeUserProfile(const UserProfile& p, uint8_t out[kUserProfileFileSize]);
-bool DecodeUserProfile(const uint8_t* data, size_t size, UserProfile* p);
+bool DecodeUserProfile(const uint8_t* data, size_t size, UserProfile* p, const char** why = nullptr);
 void EncodeSaveTable(const SaveTable& t, uint8_t out[kSaveTableFileSize]);
-bool DecodeSaveTable(const uint8_t* data, size_t size, SaveTable* t);
+bool DecodeSaveTable(const uint8_t* data, size_t size, SaveTable* t, const char** why = nullptr);
 
 // Texts terminated; indices, small enumerations, volumes, clocks and scores
 // clamped to their ranges. A number that is not a number takes its default.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"
 #include "engine/script/vorn_tokenizer.h"
@@ -109,7 +110,7 @@ void cAquarium::Load(const char* sceneName) {
   int size = 0;
   char* text = m_engine->ReadPackFile(kSceneFile, &size);
   if (!text) {
-    std::fprintf(stderr, "aquarium: \"%s\" is in no pack; scene '%s' stays empty\n", kSceneFile, sceneName);
+    vorn::DiagLog("aquarium: \"%s\" is in no pack; scene '%s' stays empty", kSceneFile, sceneName);
     return;
   }
   LoadText(sceneName, text, size);
@@ -131,12 +132,12 @@ void cAquarium::LoadText(const char* sceneName, const char* text, int length) {
     if (std::isfinite(factor) && factor > 0.0f) {
       g_depthFactor = factor;
     } else {
-      std::fprintf(stderr, "%s:%d: scene '%s' has no positive depth factor; %g kept\n", kSceneFile, t.Line(),
-                   sceneName, static_cast<double>(g_depthFactor));
+      vorn::DiagLog("%s:%d: scene '%s' has no positive depth factor; %g kept", kSceneFile, t.Line(), sceneName,
+                    static_cast<double>(g_depthFactor));
     }
     LoadSection(t);
   }
-  if (!found) std::fprintf(stderr, "aquarium: \"%s\" has no scene '%s'\n", kSceneFile, sceneName);
+  if (!found) vorn::DiagLog("aquarium: \"%s\" has no scene '%s'", kSceneFile, sceneName);
 }
 
 void cAquarium::LoadSection(vornTokenizer& t) {
@@ -155,9 +156,7 @@ void cAquarium::LoadSection(vornTokenizer& t) {
 
 void cAquarium::AddLine(SceneLine& line, int nameLength, bool finite, int lineNo) {
   const char* what = SceneKeywordName(line.keyword);
-  auto skip = [&](const char* why) {
-    std::fprintf(stderr, "%s:%d: %s line skipped: %s\n", kSceneFile, lineNo, what, why);
-  };
+  auto skip = [&](const char* why) { vorn::DiagLog("%s:%d: %s line skipped: %s", kSceneFile, lineNo, what, why); };
   if (!finite) return skip("a value is not a finite number");
   const int nameLimit = line.keyword == VORN_TOK_FISH ? kMaxModelName : kMaxName;
   if (nameLength > nameLimit) return skip("the name is too long");
@@ -166,8 +165,7 @@ void cAquarium::AddLine(SceneLine& line, int nameLength, bool finite, int lineNo
     case VORN_TOK_FON: {
       vornTexture* tex = g_resMgr ? g_resMgr->GetTexture(line.name) : nullptr;
       if (!tex) {
-        std::fprintf(stderr, "%s:%d: FON line skipped: texture '%s' is not declared\n", kSceneFile, lineNo,
-                     line.name);
+        vorn::DiagLog("%s:%d: FON line skipped: texture '%s' is not declared", kSceneFile, lineNo, line.name);
         return;
       }
       // The rectangle starts at the given column and keeps the whole width:
@@ -184,15 +182,14 @@ void cAquarium::AddLine(SceneLine& line, int nameLength, bool finite, int lineNo
     case VORN_TOK_SHADOW:
     case VORN_TOK_ALGAE:
       if (!SpriteDeclared(line.name)) {
-        std::fprintf(stderr, "%s:%d: %s line skipped: sprite '%s' is not declared\n", kSceneFile, lineNo, what,
-                     line.name);
+        vorn::DiagLog("%s:%d: %s line skipped: sprite '%s' is not declared", kSceneFile, lineNo, what, line.name);
         return;
       }
       break;
     case VORN_TOK_FISH: {
       if (line.i[0] < 0) return;  // a negative count makes no fish
       if (line.i[0] > kMaxSchool) {
-        std::fprintf(stderr, "%s:%d: a school of %d fish is cut to %d\n", kSceneFile, lineNo, line.i[0], kMaxSchool);
+        vorn::DiagLog("%s:%d: a school of %d fish is cut to %d", kSceneFile, lineNo, line.i[0], kMaxSchool);
         line.i[0] = kMaxSchool;
       }
       char file[sizeof line.name + 4];
@@ -200,7 +197,7 @@ void cAquarium::AddLine(SceneLine& line, int nameLength, bool finite, int lineNo
       int size = 0;
       char* model = m_engine ? m_engine->ReadPackFile(file, &size) : nullptr;
       if (!model) {
-        std::fprintf(stderr, "%s:%d: FISH line skipped: model file '%s' is in no pack\n", kSceneFile, lineNo, file);
+        vorn::DiagLog("%s:%d: FISH line skipped: model file '%s' is in no pack", kSceneFile, lineNo, file);
         return;
       }
       m_engine->FreePackFile(model);

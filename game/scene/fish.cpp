@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/raw_device.h"
 #include "engine/draw/sprite.h"
 #include "engine/model/transform.h"
@@ -25,7 +26,7 @@ bool InsideBox(float x, float y, float z, const vornVec3& p, const vornVec3& b, 
 
 FishBase::FishBase(const char* modelFile, const Kind& kind) : AquaObj(AQUA_FISH), model(new vbmModel), m_kind(kind) {
   if (!modelFile || !model->Load(modelFile))
-    std::fprintf(stderr, "fish: model '%s' did not load; the fish has no mesh\n", modelFile ? modelFile : "");
+    vorn::DiagLog("fish: model '%s' did not load; the fish has no mesh", modelFile ? modelFile : "");
   // Separate statements keep the generator's draws in this order.
   animTime = m_engine ? m_engine->RandomFloat(0.0f, static_cast<float>(model->GetFrameCount())) : 0.0f;
   vornTransform identity;
@@ -38,7 +39,7 @@ FishBase::FishBase(const char* modelFile, const Kind& kind) : AquaObj(AQUA_FISH)
   }
   if (g_resMgr) {
     shadow = g_resMgr->GetSprite("fish_shadow");
-    if (!shadow) std::fprintf(stderr, "fish: no sprite 'fish_shadow'; the fish casts no shadow\n");
+    if (!shadow) vorn::DiagLog("fish: no sprite 'fish_shadow'; the fish casts no shadow");
   }
   // The scene updates a new object before it first draws it, and the update
   // measures neighbours by the depth scale.

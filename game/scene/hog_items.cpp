@@ -4,14 +4,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/animation.h"
 #include "engine/draw/batch_types.h"
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"
 #include "game/app/app_globals.h"
+#include "game/profile/profile_files.h"
 #include "game/scene/aquarium.h"
 #include "game/scene/effects.h"
-#include "game/profile/profile_files.h"
 
 namespace {
 
@@ -29,12 +30,12 @@ vornAnimation* CopyAnimation(const vornAnimation* a) { return a ? new vornAnimat
 // A copy of a resource the object draws with its own colour and frame; the
 // name only tells what is missing.
 vornSprite* OwnCopy(vornSprite* resource, const char* name) {
-  if (!resource) std::fprintf(stderr, "scene: sprite %s is not declared\n", name);
+  if (!resource) vorn::DiagLog("scene: sprite %s is not declared", name);
   return CopySprite(resource);
 }
 
 vornAnimation* OwnCopy(vornAnimation* resource, const char* name) {
-  if (!resource) std::fprintf(stderr, "scene: animation %s is not declared\n", name);
+  if (!resource) vorn::DiagLog("scene: animation %s is not declared", name);
   return CopyAnimation(resource);
 }
 

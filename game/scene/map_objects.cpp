@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/anim_vaf.h"
 #include "engine/draw/animation.h"
 #include "engine/res/res_mgr.h"
@@ -25,7 +26,7 @@ vornAnimation* MakeStrip(const char* textureName, int frames, float fps) {
   // Said once: the map makes a pearl for every level.
   static bool s_reported = false;
   if (!texture && !s_reported) {
-    std::fprintf(stderr, "map pearl: texture '%s' is missing; pearls are drawn without it\n", textureName);
+    vorn::DiagLog("map pearl: texture '%s' is missing; pearls are drawn without it", textureName);
     s_reported = true;
   }
   auto* a = new vornAnimation(texture, frames, fps, 0.0f, 0.0f, kFrame, kFrame);
@@ -136,7 +137,7 @@ OsminogObj::OsminogObj(float x, float height, float depth)
   if (m_anim)
     m_anim->Play();
   else
-    std::fprintf(stderr, "map: VAF 'osmi' is missing; the octopus is not drawn\n");
+    vorn::DiagLog("map: VAF 'osmi' is missing; the octopus is not drawn");
 }
 
 void OsminogObj::Render() {

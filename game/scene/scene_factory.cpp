@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/diag_log.h"
 #include "engine/script/vorn_tokenizer.h"
 #include "game/scene/crab.h"
 #include "game/scene/decor.h"
@@ -38,9 +39,7 @@ void DefaultSceneFactory::Create(const SceneLine& line, AquaList& out) {
     case VORN_TOK_LORVANE: MakeHeroine(line, out); return;
     case VORN_TOK_OYSTER: MakeOyster(line, out); return;
     case VORN_TOK_CRAB: MakeCrab(line, out); return;
-    default:
-      std::fprintf(stderr, "aquarium: no scene object is made by keyword %d; line skipped\n", line.keyword);
-      return;
+    default: vorn::DiagLog("aquarium: no scene object is made by keyword %d; line skipped", line.keyword); return;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/diag_log.h"
 
 uint32_t SceneAlphaColor(float alpha) {
   if (!(alpha > 0.0f)) alpha = 0.0f;
@@ -17,6 +18,5 @@ void SceneReportMissing(const char* kind, const char* name) {
   static std::set<std::string> told;
   const std::string key = std::string(kind ? kind : "") + " " + (name ? name : "");
   if (!told.insert(key).second) return;
-  std::fprintf(stderr, "scene: %s '%s' is not declared; it is not drawn\n", kind ? kind : "resource",
-               name ? name : "");
+  vorn::DiagLog("scene: %s '%s' is not declared; it is not drawn", kind ? kind : "resource", name ? name : "");
 }

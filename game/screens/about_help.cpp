@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/bitmap_font.h"
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"
@@ -77,7 +78,7 @@ void cAbout::OnShow() {
     ReadAboutRows(file, text, size, rows);
     m_engine->FreePackFile(text);
   } else {
-    std::fprintf(stderr, "%s not found: the credits stay empty\n", file);
+    vorn::DiagLog("%s not found: the credits stay empty", file);
   }
   scroll = 0.0f;
   delete button;
@@ -154,7 +155,7 @@ void cMMHelp::OnShow() {
   const char* files[2] = {"help_page_01.png", "help_page_02.png"};
   for (int p = 0; p < 2; ++p) {
     textures[p] = m_engine ? m_engine->LoadTexture(files[p], 0, false) : nullptr;
-    if (!textures[p]) std::fprintf(stderr, "help page %s not loaded: it stays empty\n", files[p]);
+    if (!textures[p]) vorn::DiagLog("help page %s not loaded: it stays empty", files[p]);
     pages[p] = new vornSprite(textures[p], 0.0f, 0.0f, 1024.0f, 768.0f);
   }
   button = new Button;

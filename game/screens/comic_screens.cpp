@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/app/vorn_engine.h"
+#include "engine/core/diag_log.h"
 #include "engine/draw/bitmap_font.h"
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"
@@ -131,7 +132,7 @@ void ComicScreen::OnShow() {
   for (int p = 0; p < 2; ++p) {
     if (!m_desc.files[p] || !m_engine) continue;
     textures[p] = m_engine->LoadTexture(m_desc.files[p], 0, false);
-    if (!textures[p]) std::fprintf(stderr, "comic page %s not loaded: its panels stay empty\n", m_desc.files[p]);
+    if (!textures[p]) vorn::DiagLog("comic page %s not loaded: its panels stay empty", m_desc.files[p]);
   }
   for (int i = 0; i < m_desc.panelCount; ++i) {
     const ComicPanel& c = m_desc.panels[i];

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/app/vorn_engine.h"
+#include "engine/core/diag_log.h"
 #include "engine/core/tick_count.h"
 #include "engine/gui/gui_manager.h"
 #include "engine/gui/gui_window.h"
@@ -114,7 +115,7 @@ void cjGame::Load() {
   banner = new cMessageGo;
   bar = new GameGui;
   font = g_resMgr ? g_resMgr->GetFont("msg_font") : nullptr;
-  if (!font) std::fprintf(stderr, "nereon: font \"msg_font\" is missing; the game screen's texts draw nothing\n");
+  if (!font) vorn::DiagLog("nereon: font \"msg_font\" is missing; the game screen's texts draw nothing");
   music = m_engine->LoadStream("test.ogg");
   heart = m_engine->LoadStream("heart.ogg");
   sndStart = m_engine->LoadSample("levelstart.wav");

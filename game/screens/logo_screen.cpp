@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/sprite.h"
 #include "game/app/app_globals.h"
 #include "game/app/c_app.h"
@@ -26,7 +27,7 @@ cLogo::~cLogo() { delete picture; }
 void cLogo::SetPicture(const char* file, uint32_t corners) {
   delete picture;
   picture = new vornSprite(file, 0.0f, 0.0f, 1024.0f, 768.0f);
-  if (!picture->GetTexture()) std::fprintf(stderr, "logo: picture \"%s\" could not be loaded\n", file);
+  if (!picture->GetTexture()) vorn::DiagLog("logo: picture \"%s\" could not be loaded", file);
   picture->SetColor(corners, -1);
 }
 
@@ -58,7 +59,7 @@ bool cLogo::Update(float) {
       m_engine->FreePackFile(data);
       SetPicture(file, kPlainCorners);
     } else {
-      std::fprintf(stderr, "logo: \"%s\" missing; the show ends with \"%s\"\n", file, kFallback);
+      vorn::DiagLog("logo: \"%s\" missing; the show ends with \"%s\"", file, kFallback);
       slide = kLastSlide;
       SetPicture(kFallback, kPlainCorners);
     }

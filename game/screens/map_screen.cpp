@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/app/vorn_engine.h"
+#include "engine/core/diag_log.h"
 #include "engine/draw/bitmap_font.h"
 #include "engine/gui/gui_manager.h"
 #include "engine/gui/gui_window.h"
@@ -68,7 +69,7 @@ int cMap::LoadLevelList() {
   int size = 0;
   char* text = m_engine->ReadPackFile("level_list.txt", &size);
   if (!text) {
-    std::fprintf(stderr, "map: 'level_list.txt' is in no pack; the map shows no levels\n");
+    vorn::DiagLog("map: 'level_list.txt' is in no pack; the map shows no levels");
     return 0;
   }
   ParseLevelList(text, size, &levels);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/failure_report.h"
 #include "platform/window.h"
 
 namespace platform::gl {
@@ -81,18 +82,42 @@ class GlBuffer final : public Buffer {
   GLuint name = 0;
 };
 
-GLuint Compile(GLenum kind, const char* header, const char* source) {
-  const GLuint s = glCreateShader(kind);
-  const char* parts[] = {header, source};
-  glShaderSource(s, 2, parts, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    glDeleteShader(s);
-    return 0;
+// The driver's info log as one line: its lines joined with "; ", the
+// trailing blanks cut.
+std::string OneLine(std::string log) {
+  while (!log.empty() && (log.back() == '\n' || log.back() == ' ' || log.back() == '\0')) log.pop_back();
+  std::string line;
+  for (char c : log) {
+    if (c == '\n') {
+      line += "; ";
+    } else if (c != '\r') {
+      line += c;
+    }
   }
-  return s;
+  return line.empty() ? "(the driver gave no log)" : line;
+}
+
+// Whether a shader compiled or a program linked (status), through its own
+// pair of getters; when not, its info log as one line in *log.
+template <class GetValue, class GetLog>
+bool Built(GLuint object, GLenum status, GetValue getValue, GetLog getLog, std::string* log) {
+  GLint ok = 0;
+  getValue(object, status, &ok);
+  if (ok) return true;
+  GLint length = 0;
+  getValue(object, GL_INFO_LOG_LENGTH, &length);
+  std::string text(static_cast<size_t>(std::max(length, 1)), '\0');
+  getLog(object, static_cast<GLsizei>(text.size()), nullptr, text.data());
+  *log = OneLine(text);
+  return false;
+}
+
+const char* StageName(GLenum kind) {
+  switch (kind) {
+    case GL_VERTEX_SHADER: return "vertex";
+    case GL_FRAGMENT_SHADER: return "fragment";
+    default: return "other";
+  }
 }
 
 DisplayFormat FromSdl(Uint32 format) {
@@ -296,28 +321,59 @@ bool GlDevice::Init(const DeviceDesc& desc) {
   return glGetError() == GL_NO_ERROR;
 }
 
+GLuint CompileStage(GLenum kind, const char* header, const char* source) {
+  const GLuint s = glCreateShader(kind);
+  if (!s) {
+    ReportFailure("gl: no %s shader could be made", StageName(kind));
+    return 0;
+  }
+  const char* parts[] = {header, source};
+  glShaderSource(s, 2, parts, nullptr);
+  glCompileShader(s);
+  std::string log;
+  if (!Built(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, &log)) {
+    glDeleteShader(s);
+    ReportFailure("gl: the %s shader did not compile: %s", StageName(kind), log.c_str());
+    return 0;
+  }
+  return s;
+}
+
+GLuint LinkStages(GLuint vertexShader, GLuint fragmentShader) {
+  const GLuint p = glCreateProgram();
+  if (!p) {
+    ReportFailure("gl: no shader program could be made");
+    return 0;
+  }
+  glAttachShader(p, vertexShader);
+  glAttachShader(p, fragmentShader);
+  glLinkProgram(p);
+  std::string log;
+  if (!Built(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, &log)) {
+    glDeleteProgram(p);
+    ReportFailure("gl: the shader program did not link: %s", log.c_str());
+    return 0;
+  }
+  return p;
+}
+
 bool GlDevice::MakePrograms() {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, "", kVertexShader);
+  const GLuint vs = CompileStage(GL_VERTEX_SHADER, "", kVertexShader);
   if (!vs) return false;
   bool ok = true;
   for (int v = 0; v < kVariants && ok; ++v) {
     const std::string header = std::string("#version 330 core\n#define COLOR_ADD ") +
                                ((v & kColorAddVariant) ? "1" : "0") + "\n#define ALPHA_TEST " +
                                ((v & kAlphaTestVariant) ? "1" : "0") + "\n";
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, header.c_str(), kFragmentShader);
+    const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, header.c_str(), kFragmentShader);
     if (!fs) {
       ok = false;
       break;
     }
     Program& p = m_programs[v];
-    p.name = glCreateProgram();
-    glAttachShader(p.name, vs);
-    glAttachShader(p.name, fs);
-    glLinkProgram(p.name);
+    p.name = LinkStages(vs, fs);
     glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(p.name, GL_LINK_STATUS, &linked);
-    ok = linked != 0;
+    ok = p.name != 0;
     if (!ok) break;
     glUseProgram(p.name);
     p.uWvp = glGetUniformLocation(p.name, "uWvp");
@@ -851,6 +907,14 @@ void GlDevice::Clear(const Rect* rect, bool color, bool depth, bool, uint32_t ar
 
 }  // namespace
 
+unsigned CompileShader(unsigned kind, const char* header, const char* source) {
+  return CompileStage(kind, header, source);
+}
+
+unsigned LinkProgram(unsigned vertexShader, unsigned fragmentShader) {
+  return LinkStages(vertexShader, fragmentShader);
+}
+
 std::unique_ptr<GpuDevice> GlDeviceFactory::CreateDevice(Window& window, const DeviceDesc& desc) {
   auto* sdlWindow = static_cast<SDL_Window*>(window.NativeHandle());
   if (!sdlWindow || !(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_OPENGL)) return nullptr;
@@ -858,7 +922,10 @@ std::unique_ptr<GpuDevice> GlDeviceFactory::CreateDevice(Window& window, const D
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
-  if (!context) return nullptr;
+  if (!context) {
+    ReportFailure("gl: no OpenGL 3.3 core context: %s", SDL_GetError());
+    return nullptr;
+  }
   if (SDL_GL_MakeCurrent(sdlWindow, context) != 0) {
     SDL_GL_DeleteContext(context);
     return nullptr;

@@ -27,4 +27,12 @@ class GlDeviceFactory final : public DeviceFactory {
 // The factory the real services use.
 DeviceFactory& Factory();
 
+// The device's shader steps, open to tests that hand them a broken source.
+// Both need a current 3.3 core context. A stage (GL_VERTEX_SHADER or
+// GL_FRAGMENT_SHADER) from a header and a source: the shader's name, or 0
+// once the driver's info log is reported (ReportFailure). A program from two
+// compiled stages: its name, or 0 once the link log is reported.
+unsigned CompileShader(unsigned kind, const char* header, const char* source);
+unsigned LinkProgram(unsigned vertexShader, unsigned fragmentShader);
+
 }  // namespace platform::gl

@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <thread>
 
 #include "platform/sdl/sdl_services.h"
+#include "platform/user_data_folder.h"
 
 extern char** environ;
 
@@ -50,18 +50,7 @@ class PosixSystem final : public System {
     return folder;
   }
 
-  std::string UserDataFolder() override {
-    // Relative values are to be ignored, as the XDG rules say.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return StripSlash(xdg);
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') {
-      const passwd* pw = getpwuid(getuid());
-      home = pw ? pw->pw_dir : nullptr;
-    }
-    if (!home || home[0] != '/') return {};
-    return StripSlash(home) + "/.local/share";
-  }
+  std::string UserDataFolder() override { return XdgUserDataFolder(); }
 
   bool Spawn(const std::string& path, const std::vector<std::string>& args) override {
     std::vector<std::string> argv;
@@ -88,12 +77,6 @@ class PosixSystem final : public System {
       case SDL_POWERSTATE_CHARGED: return PowerState::Charged;
       default: return PowerState::Unknown;
     }
-  }
-
- private:
-  static std::string StripSlash(std::string s) {
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
-    return s;
   }
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/app/engine_thunks.h"
 #include "engine/app/vorn_engine.h"
+#include "support/diag_lines.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -214,6 +215,21 @@ TEST_F(Screens, ShowAndHideCallTheScreenAndSetModal) {
   EXPECT_EQ(Frame(), "|");
   app->HideScreen(0);  // not shown: OnHide still runs
   EXPECT_EQ(s[0].hides, 2);
+}
+
+TEST_F(Screens, GuardsLogWhatTheyCaught) {
+  DiagLines log;
+  s[0].throwIn = "OnShow";
+  app->ShowScreen(0, false);
+  s[0].throwIn = "Render";
+  Frame();
+  s[0].throwIn = "OnHide";
+  app->HideScreen(0);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{
+                           "engine: screen OnShow threw: show; ignored",
+                           "engine: screen Render threw something that is not a std::exception; ignored",
+                           "engine: screen OnHide threw: std::bad_alloc; ignored",
+                       }));
 }
 
 TEST_F(Screens, AScreenSwitchesToTheNextInsideItsUpdate) {

@@ -7,21 +7,24 @@
 
 #include "engine/core/diag_log.h"
 #include "platform/failure_report.h"
+#include "support/diag_lines.h"
 
 namespace {
 
+// Each line is said once per process; every test starts afresh so that a
+// test reading standard error sees the lines its own run causes.
+class FreshLinesEachTest : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { vorn::ForgetDiagLines(); }
+};
+const bool g_freshLines = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshLinesEachTest);
+  return true;
+}();
+
 class DiagLogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    vorn::ForgetDiagLines();
-    vorn::SetDiagQuiet(false);
-    vorn::SetDiagSink([this](const std::string& line) { lines.push_back(line); });
-  }
-  void TearDown() override {
-    vorn::SetDiagSink({});
-    vorn::ForgetDiagLines();
-  }
-  std::vector<std::string> lines;
+  DiagLines log;
+  std::vector<std::string>& lines = log.lines;
 };
 
 TEST_F(DiagLogTest, EachDistinctLineOnce) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/diag_log.h"
 #include "game/profile/profile_files.h"
 
 namespace fs = std::filesystem;
@@ -392,7 +394,17 @@ struct RefusedCase {
   size_t size;
   size_t patchAt;
   int32_t patch;
+  const char* why;  // the failed check the log line names
 };
+
+// The diagnostic log's lines in a refused run, counted; the refusal handler
+// runs just before the exit and says how many there were.
+int g_refusalLines = 0;
+void CountLine(const std::string& line) {
+  ++g_refusalLines;
+  std::fprintf(stderr, "log line: %s\n", line.c_str());
+}
+void SayLineCount() { std::fprintf(stderr, "lines before exit: %d\n", g_refusalLines); }
 
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
 
@@ -409,21 +421,31 @@ TEST_P(RefusedFiles, EndTheProgramWithCodeOne) {
   WriteAll(Folder() / "User_4.dat", profile);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string file = c.profile ? "User_4.dat" : "user.cfg";
-  EXPECT_EXIT(LoadUserData(), ::testing::ExitedWithCode(1), file + ": wrong size or format; refused") << c.what;
+  const auto load = [] {
+    vorn::ForgetDiagLines();
+    vorn::SetDiagQuiet(false);
+    vorn::SetDiagSink(CountLine);
+    SetProfileRefusalHandler(SayLineCount);
+    LoadUserData();
+  };
+  EXPECT_EXIT(load(), ::testing::ExitedWithCode(1),
+              "log line: nereon: [^\n]*/" + file + ": wrong size or format; refused \\(" + c.why +
+                  "\\)\nlines before exit: 1\n")
+      << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , RefusedFiles,
-    ::testing::Values(RefusedCase{"short table", false, 11579, SIZE_MAX, 0},
-                      RefusedCase{"long table", false, 11581, SIZE_MAX, 0},
-                      RefusedCase{"long profile", true, 5117, SIZE_MAX, 0},
-                      RefusedCase{"table tag", false, 11580, 4, 0x21212121},
-                      RefusedCase{"table formatA", false, 11580, 8, 124},
-                      RefusedCase{"table formatB", false, 11580, 12, 464},
-                      RefusedCase{"short profile", true, 5115, SIZE_MAX, 0},
-                      RefusedCase{"profile tag", true, 5116, 0, 0x56566f52},
-                      RefusedCase{"profile formatA", true, 5116, 8, 0},
-                      RefusedCase{"profile formatB", true, 5116, 12, 464}),
+    ::testing::Values(RefusedCase{"short table", false, 11579, SIZE_MAX, 0, "shorter than its format"},
+                      RefusedCase{"long table", false, 11581, SIZE_MAX, 0, "longer than its format"},
+                      RefusedCase{"long profile", true, 5117, SIZE_MAX, 0, "longer than its format"},
+                      RefusedCase{"table tag", false, 11580, 4, 0x21212121, "wrong tag"},
+                      RefusedCase{"table formatA", false, 11580, 8, 124, "first format number not 123"},
+                      RefusedCase{"table formatB", false, 11580, 12, 464, "second format number not 463"},
+                      RefusedCase{"short profile", true, 5115, SIZE_MAX, 0, "shorter than its format"},
+                      RefusedCase{"profile tag", true, 5116, 0, 0x56566f52, "wrong tag"},
+                      RefusedCase{"profile formatA", true, 5116, 8, 0, "first format number not 123"},
+                      RefusedCase{"profile formatB", true, 5116, 12, 464, "second format number not 463"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) {
       std::string name = info.param.what;
       for (char& ch : name)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/sprite.h"
 #include "engine/res/res_mgr.h"
 #include "engine/script/vorn_tokenizer.h"
@@ -98,8 +99,10 @@ class SceneAquariumTest : public ::testing::Test {
     g_depthFactor = 1100.0f;
   }
   void SetScenes(const std::string& text) { fake.AddFile("aquariums.vma", text); }
-  // Loads and returns what the loader said on standard error.
+  // Loads and returns what the loader said on standard error; lines said by
+  // an earlier load are said again.
   std::string LoadQuietly(const char* name) {
+    vorn::ForgetDiagLines();
     testing::internal::CaptureStderr();
     scene->Load(name);
     return testing::internal::GetCapturedStderr();

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/util/user_data_folder.h"
 #include "platform/sdl/sdl_services.h"
 
 namespace {
@@ -45,21 +46,28 @@ TEST(PosixSystem, ProgramFolderIsTheTestsOwnEndingInSlash) {
   EXPECT_EQ(fs::path(folder), fs::canonical("/proc/self/exe").parent_path() / "");
 }
 
-TEST(PosixSystem, UserDataFolder) {
+// One rule for the system services and for the engine's function the game
+// uses: XDG when absolute, else the home's .local/share.
+TEST(PosixSystem, UserDataFolderIsTheEnginesToo) {
   const auto system = platform::sdl::MakeSystem();
+  const auto both = [&system] {
+    const std::string viaSystem = system->UserDataFolder();
+    EXPECT_EQ(vorn::UserDataFolder(), viaSystem);
+    return viaSystem;
+  };
   {
     EnvVar xdg("XDG_DATA_HOME", "/srv/data/");
-    EXPECT_EQ(system->UserDataFolder(), "/srv/data");
+    EXPECT_EQ(both(), "/srv/data");
   }
   {
     EnvVar xdg("XDG_DATA_HOME", "relative/ignored");
     EnvVar home("HOME", "/home/someone");
-    EXPECT_EQ(system->UserDataFolder(), "/home/someone/.local/share");
+    EXPECT_EQ(both(), "/home/someone/.local/share");
   }
   {
     EnvVar xdg("XDG_DATA_HOME", nullptr);
     EnvVar home("HOME", "/root/");
-    EXPECT_EQ(system->UserDataFolder(), "/root/.local/share");
+    EXPECT_EQ(both(), "/root/.local/share");
   }
 }
 
