@@ -2,6 +2,8 @@
 // reporter the engine installs (its diagnostic log), else standard error.
 #pragma once
 
+#include <cstdarg>
+
 namespace platform {
 
 using FailureReporter = void (*)(const char* line);
@@ -11,5 +13,6 @@ void SetFailureReporter(FailureReporter reporter);
 
 // Formats one line (no trailing newline) and hands it on.
 void ReportFailure(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void ReportFailureV(const char* fmt, va_list args) __attribute__((format(printf, 1, 0)));
 
 }  // namespace platform

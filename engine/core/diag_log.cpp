@@ -58,12 +58,14 @@ const bool g_platformHooked = [] {
 }  // namespace
 
 void DiagLog(const char* fmt, ...) {
-  char line[1024];
+  // Formatted and cut to one line by the platform's reporter, which hands it
+  // back to Emit.
+  static const bool hooked = g_platformHooked || (platform::SetFailureReporter(&Emit), true);
+  (void)hooked;
   va_list args;
   va_start(args, fmt);
-  std::vsnprintf(line, sizeof line, fmt, args);
+  platform::ReportFailureV(fmt, args);
   va_end(args);
-  Emit(line);
 }
 
 void SetDiagSink(DiagSink sink) {
