@@ -35,6 +35,7 @@
 #include "game/scene/menu_oyster.h"
 #include "game/screens/comic_screens.h"
 #include "game/screens/game_screen.h"
+#include "game/screens/level_list.h"
 #include "game/screens/load_screen.h"
 #include "game/screens/logo_screen.h"
 #include "game/screens/main_menu.h"
@@ -368,6 +369,15 @@ TEST_F(WholeGameFlow, FirstStartToAWonLevelAndBackThenASecondStartFindsThePlayer
   EXPECT_FALSE(hadCurrentProfile);
   EXPECT_TRUE(introShown);
   EXPECT_EQ(playedFile, firstFile);
+  {
+    // The map's list is the campaign's own file.
+    std::ifstream f(fs::path(NEREON_SOURCE_DIR) / "data" / "script" / "level_list.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(f)), {});
+    std::vector<LevelEntry> campaign;
+    ASSERT_GT(ParseLevelList(text.data(), static_cast<int>(text.size()), &campaign), 0);
+    EXPECT_EQ(playedFile, campaign[0].file);
+    EXPECT_EQ(playedKind, campaign[0].mode);
+  }
   EXPECT_NE(playedKind, GAME_MODE_NONE);
   EXPECT_GT(player.chainsDragged + player.itemsClicked + player.cardsOpened, 0);
   EXPECT_GE(wonCup, CUP_BRONZE);
