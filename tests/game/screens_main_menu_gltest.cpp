@@ -168,18 +168,20 @@ bool MenuProbe::Update(float) {
   cMainMenu* menu = MainMenuScreen();
   OysterObj* oyster = cMainMenu::Oyster();
   if (m_frames < 6 || !menu || !oyster || !menu->logo) return false;
+  auto* w = dynamic_cast<GUIWindow*>(oyster->Gui()->FindWidget(OYSTER_WINDOW));
+  if (!w) return true;
   if (!shutTaken) {
-    // Still shut: the window waits above the screen.
+    // The menu drawn a few frames, the oyster still shut and its window
+    // parked above the screen. (A screenshot reads the frame drawn before
+    // this update.)
+    if (m_frames < 15) return false;
+    if (w->currentY >= 0.0f || oyster->GetResult() == 6) return true;  // opened too soon: no picture to compare
     shutTaken = true;
     m_app->Engine()->SaveScreenshot(shut.c_str());
     return false;
   }
-  auto* w = dynamic_cast<GUIWindow*>(oyster->Gui()->FindWidget(OYSTER_WINDOW));
-  const bool resting = w && w->visible && w->kind == GUI_TRANSITION_NONE && oyster->GetResult() == 6;
-  // The welcome bubble comes when the heroine has arrived; the picture waits
-  // for it too, as a player sees the menu.
-  // A screenshot reads the frame drawn before this update: a few frames at
-  // rest first.
+  const bool resting = w->visible && w->kind == GUI_TRANSITION_NONE && oyster->GetResult() == 6;
+  // A few frames at rest first.
   m_still = resting && menu->dialog->state == 2 ? m_still + 1 : 0;
   if (m_still < 10) return false;
   for (int i = 0; i < 6; ++i)
