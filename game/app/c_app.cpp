@@ -54,6 +54,8 @@ CApp::~CApp() {
     delete *field;
     *field = nullptr;
   }
+  // A map made later must not hand levels to the deleted game screen.
+  LinkMapScreen(nullptr);
   DeleteGuiWindows();
   // Writes nothing unless the records were loaded in this run.
   SaveUserData();

@@ -332,9 +332,17 @@ void RecordingDevice::Clear(const Rect* rect, bool color, bool depth, bool stenc
   clears.push_back(c);
   Bound(clears);
   if (color && !state.target) {
-    for (int y = std::max(0, c.area.y); y < std::min(desc.height, c.area.y + c.area.h); ++y)
-      for (int x = std::max(0, c.area.x); x < std::min(desc.width, c.area.x + c.area.w); ++x)
-        backBuffer[static_cast<size_t>(y) * static_cast<size_t>(desc.width) + static_cast<size_t>(x)] = argb;
+    // One row filled, then copied: a clear a frame must stay cheap in the
+    // long scripted runs, sanitizer builds included.
+    const int x0 = std::max(0, c.area.x), x1 = std::min(desc.width, c.area.x + c.area.w);
+    const int y0 = std::max(0, c.area.y), y1 = std::min(desc.height, c.area.y + c.area.h);
+    if (x1 > x0 && y1 > y0) {
+      const size_t width = static_cast<size_t>(desc.width), n = static_cast<size_t>(x1 - x0);
+      uint32_t* first = backBuffer.data() + static_cast<size_t>(y0) * width + static_cast<size_t>(x0);
+      std::fill_n(first, n, argb);
+      for (int y = y0 + 1; y < y1; ++y)
+        std::memcpy(first + static_cast<size_t>(y - y0) * width, first, n * sizeof(uint32_t));
+    }
   }
 }
 
