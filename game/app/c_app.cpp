@@ -44,7 +44,6 @@ CApp::CApp() {
 }
 
 CApp::~CApp() {
-  UnlinkMapScreen();
   DeleteTransitionLayer();
   g_transition = nullptr;
   // Deleted without OnHide. The game screen's destructor puts a running
@@ -55,6 +54,8 @@ CApp::~CApp() {
     delete *field;
     *field = nullptr;
   }
+  // A map made later must not hand levels to the deleted game screen.
+  LinkMapScreen(nullptr);
   DeleteGuiWindows();
   // Writes nothing unless the records were loaded in this run.
   SaveUserData();

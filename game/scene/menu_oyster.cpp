@@ -87,7 +87,7 @@ void OysterObj::Update(float dt, AquaList&) {
     case 3:
       if (WindowMayMove()) window->StartTransition(m_x + 5.0f, m_y - 120.0f, GUI_TRANSITION_FADE_JUMP, 2.0f, 100.0f);
       if (!playing) m_state = 6;
-      m_gui->Update(dt);
+      UpdateGui(dt);
       break;
     case 4:
       m_state = 5;
@@ -97,13 +97,13 @@ void OysterObj::Update(float dt, AquaList&) {
       }
       break;
     case 5:
-      m_gui->Update(dt);
+      UpdateGui(dt);
       if (WindowMayMove())
         window->StartTransition(m_x + 5.0f, m_y - 120.0f - kParkedAbove, GUI_TRANSITION_FADE_JUMP, 2.0f, 2.0f);
       if (!playing) m_state = 7;
       break;
     case 6: {
-      const int id = m_gui->Update(dt);
+      const int id = UpdateGui(dt);
       if (id >= OYSTER_BUTTON_PLAY && id <= OYSTER_BUTTON_EXIT) m_result = OYSTER_PLAY + (id - OYSTER_BUTTON_PLAY);
       break;
     }
@@ -111,12 +111,18 @@ void OysterObj::Update(float dt, AquaList&) {
   }
 }
 
+int OysterObj::UpdateGui(float dt) {
+  const int id = m_gui->Update(dt);
+  m_guiPlaced = true;
+  return id;
+}
+
 void OysterObj::Render() {
   // Off for the rest of the frame: the menu is drawn over whatever follows.
   if (m_engine) m_engine->SetDepthTest(false);
   if (m_picture) m_picture->Draw(m_x - 148.0f, m_y - 55.0f);
   if (m_animation) m_animation->Draw(m_x, m_y);
-  m_gui->Render();
+  if (m_guiPlaced) m_gui->Render();
 }
 
 vornVec3& OysterObj::GetPosition(vornVec3& out) {

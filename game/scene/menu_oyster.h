@@ -62,4 +62,8 @@ class OysterObj : public AquaObj {
   int32_t m_state = 1;
   int32_t m_result = 0;
   float m_timer = 0.0f;
+  // Until the GUI's first update its lines have no place: drawn, they would
+  // sit in the screen's top-left corner.
+  bool m_guiPlaced = false;
+  int UpdateGui(float dt);
 };

@@ -28,6 +28,9 @@ const MenuPoint g_menuPoints[kMenuPointCount] = {
 namespace {
 
 constexpr uint32_t kWanderMs = 3000;
+constexpr float kWelcomeAbove = 330.0f;
+// A bubble pointing from higher up opens below its point instead.
+constexpr float kHighestBubblePoint = 300.0f;
 constexpr MenuPoint kOffStage{1300, 0, 300};
 constexpr int kExitYes = 4112;
 constexpr int kExitNo = 4113;
@@ -154,7 +157,9 @@ bool cMainMenu::Update(float dt) {
       FormatWelcome(text, kTextSize, format, g_profile.name);
       const MenuPoint& p = g_menuPoints[point];
       const float row = ProjectDepth(0.0f, p.depth);
-      dialog->Show(p.x + 70.0f, row - 235.0f, DIALOG_OK, 0.7f, 0.7f, text);
+      // High enough that the bubble ends above the oyster's menu window and
+      // leaves the heroine's face free, its tail pointing down at her.
+      dialog->Show(p.x + 70.0f, std::fmax(row - kWelcomeAbove, kHighestBubblePoint), DIALOG_OK, 0.7f, 0.7f, text);
     }
   }
   if (dialog->state != 0 && dialog->GetResult() == 1) {

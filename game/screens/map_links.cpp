@@ -30,13 +30,7 @@ void HandToGame(int mode, const char* name, const char* file) {
 }  // namespace
 
 void LinkMapScreen(vornWidget* gameScreen) {
-  SetMapAchievePanelMaker(&MakeMapAchieve);
   g_linkedGame = dynamic_cast<cjGame*>(gameScreen);
+  SetMapAchievePanelMaker(g_linkedGame ? &MakeMapAchieve : nullptr);
   SetMapLevelHandoff(g_linkedGame ? &HandToGame : nullptr);
-}
-
-void UnlinkMapScreen() {
-  SetMapAchievePanelMaker(nullptr);
-  SetMapLevelHandoff(nullptr);
-  g_linkedGame = nullptr;
 }

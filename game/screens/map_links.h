@@ -5,7 +5,6 @@
 class vornWidget;
 
 // Sets the map's panel maker and its level hand-off to the game screen
-// (null: levels go nowhere). Called before the map is registered.
+// (null: levels go nowhere and the map makes no panel). Called before the
+// map is registered, and with null once the game screen is gone.
 void LinkMapScreen(vornWidget* gameScreen);
-// Undoes LinkMapScreen: the map keeps no pointer to a game screen that is gone.
-void UnlinkMapScreen();

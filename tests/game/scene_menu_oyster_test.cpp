@@ -238,6 +238,20 @@ TEST_F(OysterTest, DrawingSwitchesTheDepthTestOffForTheRestOfTheFrame) {
   EXPECT_EQ(quads, 2 + 1 + 6 + 1);
 }
 
+TEST_F(OysterTest, ShutOysterDrawsNoMenuLineBeforeItsWindowIsPlaced) {
+  // The first second, before the shell opens: the GUI has had no update, so
+  // its lines have no place yet; drawn, they would show in the top-left corner.
+  for (int i = 0; i < 30; ++i) Step();
+  ASSERT_EQ(oyster->GetResult(), 1);
+  ASSERT_TRUE(e->BeginScene(nullptr));
+  devices.device->ClearLog();
+  oyster->Render();
+  e->EndScene();
+  int quads = 0;
+  for (const auto& d : devices.device->draws) quads += d.primitives;
+  EXPECT_EQ(quads, 2);  // picture and shell only
+}
+
 #ifdef NEREON_DEMO_DATA
 // The demo oyster's shell reaches frame 9 while opening, and closes from
 // there more slowly than the window fades out, so the window is gone before
