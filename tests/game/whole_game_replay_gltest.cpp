@@ -1,14 +1,16 @@
 // The whole game replayed from recorded input: the real application on the
 // real window and OpenGL device (Xvfb and Mesa) on virtual time, over the
 // demo data, fed only the recorded messages frame by frame. The first start
-// has no profile and goes through the logo, the name entry, the intro comic,
-// the map, levels of all three modes, the comic before the fourth level, the
-// achievements panel, a match-3 level left half played, the options and the
-// exit; the second start in the same user data folder goes back into the
-// saved board. Screenshots at the recorded frames must match the pictures
-// under tests/fixtures/replay (downscaled, with a small tolerance for the
-// software renderer), and the profile and save table bytes each run leaves
-// must match the expected files there.
+// has no profile and goes through the logo, the name entry, the intro comic
+// and the map, where the cheat word opens every level so that the route is
+// short: a hidden-object and a memory level won, the achievements panel, the
+// comic before the fourth level and that level's match-3 board left half
+// played through the bar's menu, then the options and the exit. The second
+// start, in a user data folder holding what the first one left, goes back
+// into the saved board. Screenshots at the recorded frames must match the
+// pictures under tests/fixtures/replay (downscaled, with a small tolerance
+// for the software renderer), and the profile and save table bytes each run
+// leaves must match the expected files there.
 //
 // The recording is made by a scripted player that reads the screens' state
 // to find where to click; it is made again whenever the demo data changes,

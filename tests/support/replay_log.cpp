@@ -17,8 +17,6 @@ std::string ReplayLog::Write(const std::string& comment) const {
   std::istringstream lines(comment);
   for (std::string line; std::getline(lines, line);) out << "# " << line << "\n";
   // Shots and input of one frame: the shot first, as the replay takes it.
-  int last = std::max(endFrame, input.empty() ? 0 : input.rbegin()->first);
-  if (!shots.empty()) last = std::max(last, shots.rbegin()->first);
   auto in = input.begin();
   auto shot = shots.begin();
   while (in != input.end() || shot != shots.end()) {
@@ -41,7 +39,6 @@ std::string ReplayLog::Write(const std::string& comment) const {
     out << "\n";
     ++in;
   }
-  (void)last;
   out << endFrame << " end\n";
   return out.str();
 }
