@@ -1,8 +1,8 @@
-// VORN_Impl: 2-D batch.
+// vornGraphics: the 2-D batch.
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/vorn_impl.h"
+#include "engine/draw/vorn_graphics.h"
 #include "engine/draw/batch_types.h"
 #include "engine/draw/gfx_records.h"
 
@@ -15,7 +15,7 @@ platform::Texture* Gpu(vornTexture* t) { return t ? t->gpu : nullptr; }
 
 }  // namespace
 
-void VORN_Impl::FlushBatch(bool ending) {
+void vornGraphics::FlushBatch(bool ending) {
   if (!m_batch) return;
   m_device->UnlockStream();
   if (m_batchCount > 0) {
@@ -29,7 +29,7 @@ void VORN_Impl::FlushBatch(bool ending) {
   m_batch = ending ? nullptr : static_cast<vornVertex*>(m_device->LockStream());
 }
 
-void VORN_Impl::ApplyBlend(int flags) {
+void vornGraphics::ApplyBlend(int flags) {
   const uint32_t f = static_cast<uint32_t>(flags);
   const uint32_t changed = f ^ m_appliedBlend;
   if (m_device) {
@@ -40,7 +40,7 @@ void VORN_Impl::ApplyBlend(int flags) {
   m_appliedBlend = f;
 }
 
-void VORN_Impl::DrawLine(float x1, float y1, float x2, float y2, uint32_t color, float z) {
+void vornGraphics::DrawLine(float x1, float y1, float x2, float y2, uint32_t color, float z) {
   if (!m_batch) return;
   if (m_batchKind != VORN_BATCH_LINES || m_batchCount >= kMaxVertices / 2 || m_boundTexture ||
       m_appliedBlend != ALPHABLEND) {
@@ -59,7 +59,7 @@ void VORN_Impl::DrawLine(float x1, float y1, float x2, float y2, uint32_t color,
   ++m_batchCount;
 }
 
-void VORN_Impl::DrawTriangle(const vornTriangle* t) {
+void vornGraphics::DrawTriangle(const vornTriangle* t) {
   if (!m_batch || !t) return;
   if (m_batchKind != VORN_BATCH_TRIANGLES || m_batchCount >= kMaxVertices / 3 || m_boundTexture != t->tex ||
       m_appliedBlend != t->blend) {
@@ -76,7 +76,7 @@ void VORN_Impl::DrawTriangle(const vornTriangle* t) {
   ++m_batchCount;
 }
 
-void VORN_Impl::DrawQuad(const vornQuad* q) {
+void vornGraphics::DrawQuad(const vornQuad* q) {
   if (!m_batch || !q) return;
   if (m_batchKind != VORN_BATCH_QUADS || m_batchCount >= kMaxVertices / 4 || m_boundTexture != q->tex ||
       m_appliedBlend != q->blend) {
@@ -93,7 +93,7 @@ void VORN_Impl::DrawQuad(const vornQuad* q) {
   ++m_batchCount;
 }
 
-vornVertex* VORN_Impl::OpenBatch(int kind, vornTexture* tex, int blend, int* maxCount) {
+vornVertex* vornGraphics::OpenBatch(int kind, vornTexture* tex, int blend, int* maxCount) {
   if (!m_batch) return nullptr;
   // Only the three batch kinds have a capacity.
   if (kind != VORN_BATCH_LINES && kind != VORN_BATCH_TRIANGLES && kind != VORN_BATCH_QUADS) return nullptr;
@@ -109,7 +109,22 @@ vornVertex* VORN_Impl::OpenBatch(int kind, vornTexture* tex, int blend, int* max
   return m_batch;
 }
 
-void VORN_Impl::CloseBatch(int count) {
+void vornGraphics::CloseBatch(int count) {
   // More than the batch can hold would draw past the stream.
-  m_batchCount = std::clamp(count, 0, kMaxVertices / std::max(m_batchKind, 2));
+  m_batchCount = std::clamp(count, 0, kMaxVertices / std::max(m_batchKind, int{VORN_BATCH_LINES}));
+}
+
+void vornGraphics::ResetBatch() {
+  m_batchCount = 0;
+  m_batchKind = VORN_BATCH_QUADS;
+  m_appliedBlend = VORN_BLEND_DEFAULT;  // what the device was just set to
+  m_boundTexture = nullptr;
+}
+
+void vornGraphics::UnbindTexture(vornTexture* tex) {
+  if (m_boundTexture != tex) return;
+  // Primitives already batched with it are drawn first.
+  FlushBatch(false);
+  m_boundTexture = nullptr;
+  if (m_device) m_device->SetTexture(nullptr);
 }
