@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "engine/core/diag_log.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -12,10 +13,16 @@ VORN_Impl* g_engineSingleton = nullptr;
 uint32_t g_engineRefs = 0;
 
 c_VORN* AcquireEngine(int version) {
-  if (version != 1) return nullptr;
+  if (version != 1) {
+    vorn::DiagLog("engine: version %d asked; this engine is version 1", version);
+    return nullptr;
+  }
   if (!g_engineSingleton) {
     g_engineSingleton = VORN_Impl::Create();
-    if (!g_engineSingleton) return nullptr;
+    if (!g_engineSingleton) {
+      vorn::DiagLog("engine: out of memory for the instance");
+      return nullptr;
+    }
   }
   ++g_engineRefs;
   return g_engineSingleton;

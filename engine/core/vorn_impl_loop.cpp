@@ -1,6 +1,7 @@
 // VORN_Impl: window and main loop. The loop calls each subsystem in turn;
 // the window procedure hands each message to the input.
 #include "engine/core/vorn_impl.h"
+#include "engine/core/diag_log.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
@@ -18,7 +19,10 @@ bool VORN_Impl::OpenWindow() { return m_loop.OpenWindow(m_settings); }
 void VORN_Impl::StartFrameClock() { m_loop.StartClock(m_platform->clock->Ticks()); }
 
 bool VORN_Impl::Initialize() {
-  if (Window()) return false;  // one window per instance
+  if (Window()) {  // one window per instance
+    vorn::DiagLog("engine: Initialize again while its window is open");
+    return false;
+  }
   if (!OpenWindow()) return false;
   SeedRandom(0);
   InitPowerStatus();
@@ -48,7 +52,10 @@ void VORN_Impl::Shutdown() {
 }
 
 bool VORN_Impl::RunMainLoop() {
-  if (!Window() || !m_settings.OnFrame()) return false;
+  if (!Window() || !m_settings.OnFrame()) {
+    vorn::DiagLog("engine: the main loop needs a window and a frame callback");
+    return false;
+  }
   m_loop.SetActive(true);
   m_loop.SetQuit(false);
   platform::Clock& clock = *m_platform->clock;

@@ -135,7 +135,10 @@ bool vornGraphics::CreateDeviceResources() {
 }
 
 bool vornGraphics::ResetDevice() {
-  if (!m_device) return false;
+  if (!m_device) {
+    vorn::DiagLog("graphics: there is no device to reset");
+    return false;
+  }
   if (m_batch) {
     m_device->UnlockStream();
     m_batch = nullptr;
@@ -214,11 +217,17 @@ bool vornGraphics::PrepareDevice() {
     case platform::Cooperation::Lost: return false;
     case platform::Cooperation::NeedsReset: break;
   }
-  if (m_batch) return false;
+  if (m_batch) {
+    vorn::DiagLog("graphics: the device needs a reset while a scene is open");
+    return false;
+  }
   if (m_settings->Windowed()) {
     int dw = 0, dh = 0;
     platform::DisplayFormat format = platform::DisplayFormat::Unknown;
-    if (!m_device->GetDesktopMode(&dw, &dh, &format) || format == platform::DisplayFormat::Unknown) return false;
+    if (!m_device->GetDesktopMode(&dw, &dh, &format) || format == platform::DisplayFormat::Unknown) {
+      vorn::DiagLog("graphics: the desktop's display mode is not known; the device cannot be reset");
+      return false;
+    }
     m_windowedDesc.format = format;
     m_settings->SetColorDepth(ColorDepthOf(format));
   }
@@ -227,11 +236,20 @@ bool vornGraphics::PrepareDevice() {
 
 bool vornGraphics::BindTarget(vornTarget* target) {
   if (target) {
-    if (!target->texture || !target->texture->gpu) return false;
-    if (!m_device->SetRenderTarget(target->texture->gpu, target->depth)) return false;
+    if (!target->texture || !target->texture->gpu) {
+      vorn::DiagLog("render target: it has no surface since the device was reset");
+      return false;
+    }
+    if (!m_device->SetRenderTarget(target->texture->gpu, target->depth)) {
+      vorn::DiagLog("render target: the device would not draw into it");
+      return false;
+    }
     m_device->SetDepthTest(target->depth != nullptr);
   } else {
-    if (!m_device->SetRenderTarget(nullptr, nullptr)) return false;
+    if (!m_device->SetRenderTarget(nullptr, nullptr)) {
+      vorn::DiagLog("graphics: the device would not draw into the screen");
+      return false;
+    }
     m_device->SetDepthTest(m_settings->DepthBuffer());
   }
   return true;
@@ -251,7 +269,10 @@ void vornGraphics::ReturnToScreen() {
 
 bool vornGraphics::BeginScene(vornTarget* target) {
   if (!PrepareDevice()) return false;
-  if (m_batch) return false;
+  if (m_batch) {
+    vorn::DiagLog("graphics: a scene is already open");
+    return false;
+  }
   if (target != m_currentTarget) {
     if (!BindTarget(target)) return false;
     int w = 0, h = 0;
@@ -270,6 +291,7 @@ bool vornGraphics::OpenSceneBatch() {
   m_batch = static_cast<vornVertex*>(m_device->LockStream());
   m_batchCount = 0;
   if (!m_batch) {
+    vorn::DiagLog("graphics: the vertex stream could not be locked");
     m_device->EndScene();
     return false;
   }

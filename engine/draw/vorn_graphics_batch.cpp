@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/diag_log.h"
 #include "engine/draw/vorn_graphics.h"
 #include "engine/draw/batch_types.h"
 #include "engine/draw/gfx_records.h"
@@ -94,9 +95,15 @@ void vornGraphics::DrawQuad(const vornQuad* q) {
 }
 
 vornVertex* vornGraphics::OpenBatch(int kind, vornTexture* tex, int blend, int* maxCount) {
-  if (!m_batch) return nullptr;
+  if (!m_batch) {
+    vorn::DiagLog("batch: it opens only inside a scene");
+    return nullptr;
+  }
   // Only the three batch kinds have a capacity.
-  if (kind != VORN_BATCH_LINES && kind != VORN_BATCH_TRIANGLES && kind != VORN_BATCH_QUADS) return nullptr;
+  if (kind != VORN_BATCH_LINES && kind != VORN_BATCH_TRIANGLES && kind != VORN_BATCH_QUADS) {
+    vorn::DiagLog("batch: %d is no batch kind", kind);
+    return nullptr;
+  }
   FlushBatch(false);
   if (!m_batch) return nullptr;
   m_batchKind = kind;

@@ -22,7 +22,10 @@ vornRawDevice* vornGraphics::GetRawDevice() { return m_device ? &m_rawDevice : n
 
 bool vornGraphics::BeginRawScene(vornTarget* target) {
   if (!PrepareDevice()) return false;
-  if (m_batch) return false;
+  if (m_batch) {
+    vorn::DiagLog("graphics: a scene is already open");
+    return false;
+  }
   if (target != m_currentTarget) {
     if (!BindTarget(target)) return false;
     m_currentTarget = target;
@@ -89,9 +92,19 @@ void vornGraphics::SetBlendMode(int blend) {
 
 vornVertexBuffer* vornGraphics::CreateVertexBuffer(int count, unsigned fvf) {
   const int stride = vorn::FvfVertexSize(fvf);
-  if (!m_device || count <= 0 || stride == 0 || count > INT_MAX / stride) return nullptr;
+  if (!m_device) {
+    vorn::DiagLog("vertex buffer: there is no graphics device");
+    return nullptr;
+  }
+  if (count <= 0 || stride == 0 || count > INT_MAX / stride) {
+    vorn::DiagLog("vertex buffer: %d vertices of format %#x is no size", count, fvf);
+    return nullptr;
+  }
   platform::Buffer* gpu = m_device->CreateBuffer(count * stride, false, false);
-  if (!gpu) return nullptr;
+  if (!gpu) {
+    vorn::DiagLog("vertex buffer: the device could not make one of %d bytes", count * stride);
+    return nullptr;
+  }
   auto* vb = new vornVertexBuffer{gpu, count * stride};
   m_vertexBuffers.insert(vb);
   return vb;
@@ -113,9 +126,19 @@ void vornGraphics::UnlockVertexBuffer(vornVertexBuffer* vb) {
 }
 
 vornIndexBuffer* vornGraphics::CreateIndexBuffer(int count, bool dynamic) {
-  if (!m_device || count <= 0 || count > INT_MAX / 2) return nullptr;
+  if (!m_device) {
+    vorn::DiagLog("index buffer: there is no graphics device");
+    return nullptr;
+  }
+  if (count <= 0 || count > INT_MAX / 2) {
+    vorn::DiagLog("index buffer: %d indices is no size", count);
+    return nullptr;
+  }
   platform::Buffer* gpu = m_device->CreateBuffer(count * 2, true, dynamic);
-  if (!gpu) return nullptr;
+  if (!gpu) {
+    vorn::DiagLog("index buffer: the device could not make one of %d bytes", count * 2);
+    return nullptr;
+  }
   auto* ib = new vornIndexBuffer{gpu, count * 2};
   m_indexBuffers.insert(ib);
   return ib;

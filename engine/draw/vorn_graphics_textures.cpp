@@ -126,7 +126,10 @@ void vornGraphics::ReleaseTargetSurfaces(vornTarget* t) {
 }
 
 vornTarget* vornGraphics::CreateRenderTarget(int w, int h, bool depth) {
-  if (!m_device || w <= 0 || h <= 0) return nullptr;
+  if (!m_device || w <= 0 || h <= 0) {
+    vorn::DiagLog("render target %d x %d: %s", w, h, m_device ? "no size" : "there is no graphics device");
+    return nullptr;
+  }
   auto* t = new vornTarget();
   t->width = w;
   t->height = h;
@@ -161,7 +164,10 @@ void vornGraphics::FreeRenderTarget(vornTarget* target) {
 vornTexture* vornGraphics::GetTargetTexture(vornTarget* target) { return target ? target->texture : nullptr; }
 
 vornTexture* vornGraphics::CreateTexture(int w, int h) {
-  if (!m_device || w <= 0 || h <= 0) return nullptr;
+  if (!m_device || w <= 0 || h <= 0) {
+    vorn::DiagLog("texture %d x %d: %s", w, h, m_device ? "no size" : "there is no graphics device");
+    return nullptr;
+  }
   platform::TextureDesc desc;
   desc.width = w;
   desc.height = h;
@@ -252,12 +258,18 @@ int vornGraphics::GetTextureHeight(vornTexture* tex, bool imageSize) {
 }
 
 uint32_t* vornGraphics::LockTexture(vornTexture* tex, bool readOnly, int x, int y, int w, int h) {
-  if (!m_device || !tex || !tex->gpu || !Lockable(tex->gpu->format)) return nullptr;
+  if (!m_device || !tex || !tex->gpu || !Lockable(tex->gpu->format)) {
+    vorn::DiagLog("texture lock: no device, no texture, or a compressed one");
+    return nullptr;
+  }
   const platform::Texture& t = *tex->gpu;
   size_t offset = 0;
   if (w != 0 && h != 0) {
     // A rectangle outside the texture is refused, as the device would.
-    if (x < 0 || y < 0 || w < 0 || h < 0 || x > t.width - w || y > t.height - h) return nullptr;
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x > t.width - w || y > t.height - h) {
+      vorn::DiagLog("texture lock: the rectangle is not inside the texture");
+      return nullptr;
+    }
     offset = static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x);
   }
   uint32_t* base = m_device->LockTexture(tex->gpu, readOnly);
