@@ -10,12 +10,8 @@
 
 namespace {
 
-constexpr uint8_t kWentDown = 1;
-constexpr uint8_t kWentUp = 2;
 constexpr int kVirtualRight = 1023;
 constexpr int kVirtualBottom = 767;
-
-bool ValidKey(int key) { return key >= 0 && key < 256; }
 
 int32_t ModifierFlags(unsigned mods) {
   int32_t flags = 0;
@@ -34,10 +30,6 @@ void vornInput::MousePosition(float* x, float* y) const {
   if (x) *x = m_mouseX;
   if (y) *y = m_mouseY;
 }
-
-bool vornInput::WasPressed(int key) const { return ValidKey(key) && (m_keyEdges[key] & kWentDown) != 0; }
-bool vornInput::WasReleased(int key) const { return ValidKey(key) && (m_keyEdges[key] & kWentUp) != 0; }
-bool vornInput::IsHeld(int key) const { return ValidKey(key) && m_keyHeld[key]; }
 
 void vornInput::SetHeld(int key, bool down) {
   if (ValidKey(key)) m_keyHeld[key] = down;

@@ -49,9 +49,10 @@ class vornInput {
   void MousePosition(float* x, float* y) const;
   int WheelDelta() const { return m_wheel; }
   bool CursorInWindow() const { return m_mouseOver; }
-  bool WasPressed(int key) const;
-  bool WasReleased(int key) const;
-  bool IsHeld(int key) const;
+  static bool ValidKey(int key) { return key >= 0 && key < 256; }
+  bool WasPressed(int key) const { return ValidKey(key) && (m_keyEdges[key] & kWentDown) != 0; }
+  bool WasReleased(int key) const { return ValidKey(key) && (m_keyEdges[key] & kWentUp) != 0; }
+  bool IsHeld(int key) const { return ValidKey(key) && m_keyHeld[key]; }
   int LastKey() const { return m_lastKey; }
   int LastChar() const { return m_lastChar; }
 
@@ -61,6 +62,8 @@ class vornInput {
   void ClientToVirtualClamped(int x, int y, float* vx, float* vy);
 
  private:
+  static constexpr uint8_t kWentDown = 1;  // bits of m_keyEdges
+  static constexpr uint8_t kWentUp = 2;
   vornInputHost* m_host;
   std::array<vornEventFields, kEventQueueCapacity> m_events{};
   int m_eventHead = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -143,6 +144,9 @@ class vornGraphics {
   void ReturnToScreen();
   // The batch's state for a fresh device stream.
   void ResetBatch();
+  // Flushes and starts a batch of another kind, texture or blend; false when
+  // the stream could not be locked again.
+  bool SwitchBatch(int kind, vornTexture* tex, uint32_t blend);
   // Drops the batch's record of tex (flushing what was drawn with it).
   void UnbindTexture(vornTexture* tex);
 
@@ -203,3 +207,37 @@ class vornGraphics {
   std::unordered_set<vornVertexBuffer*> m_vertexBuffers;
   std::unordered_set<vornIndexBuffer*> m_indexBuffers;
 };
+
+// The three primitive slots are the hottest path of a frame: inline, so that
+// the instance's forwarding costs nothing; a change of batch goes out of line.
+inline void vornGraphics::DrawLine(float x1, float y1, float x2, float y2, uint32_t color, float z) {
+  if (!m_batch) return;
+  if (m_batchKind != VORN_BATCH_LINES || m_batchCount >= platform::kStreamVertices / 2 || m_boundTexture ||
+      m_appliedBlend != ALPHABLEND) {
+    if (!SwitchBatch(VORN_BATCH_LINES, nullptr, ALPHABLEND)) return;
+  }
+  vornVertex* v = m_batch + m_batchCount * 2;
+  v[0] = {x1, y1, z, color, 0.0f, 0.0f};
+  v[1] = {x2, y2, z, color, 0.0f, 0.0f};
+  ++m_batchCount;
+}
+
+inline void vornGraphics::DrawTriangle(const vornTriangle* t) {
+  if (!m_batch || !t) return;
+  if (m_batchKind != VORN_BATCH_TRIANGLES || m_batchCount >= platform::kStreamVertices / 3 ||
+      m_boundTexture != t->tex || m_appliedBlend != t->blend) {
+    if (!SwitchBatch(VORN_BATCH_TRIANGLES, t->tex, t->blend)) return;
+  }
+  std::memcpy(m_batch + m_batchCount * 3, t->v, sizeof t->v);
+  ++m_batchCount;
+}
+
+inline void vornGraphics::DrawQuad(const vornQuad* q) {
+  if (!m_batch || !q) return;
+  if (m_batchKind != VORN_BATCH_QUADS || m_batchCount >= platform::kStreamVertices / 4 || m_boundTexture != q->tex ||
+      m_appliedBlend != q->blend) {
+    if (!SwitchBatch(VORN_BATCH_QUADS, q->tex, q->blend)) return;
+  }
+  std::memcpy(m_batch + m_batchCount * 4, q->v, sizeof q->v);
+  ++m_batchCount;
+}

@@ -41,57 +41,16 @@ void vornGraphics::ApplyBlend(int flags) {
   m_appliedBlend = f;
 }
 
-void vornGraphics::DrawLine(float x1, float y1, float x2, float y2, uint32_t color, float z) {
-  if (!m_batch) return;
-  if (m_batchKind != VORN_BATCH_LINES || m_batchCount >= kMaxVertices / 2 || m_boundTexture ||
-      m_appliedBlend != ALPHABLEND) {
-    FlushBatch(false);
-    if (!m_batch) return;
-    m_batchKind = VORN_BATCH_LINES;
-    if (m_appliedBlend != ALPHABLEND) ApplyBlend(ALPHABLEND);
-    if (m_boundTexture) {
-      m_device->SetTexture(nullptr);
-      m_boundTexture = nullptr;
-    }
+bool vornGraphics::SwitchBatch(int kind, vornTexture* tex, uint32_t blend) {
+  FlushBatch(false);
+  if (!m_batch) return false;
+  m_batchKind = kind;
+  if (m_appliedBlend != blend) ApplyBlend(static_cast<int>(blend));
+  if (m_boundTexture != tex) {
+    m_device->SetTexture(Gpu(tex));
+    m_boundTexture = tex;
   }
-  vornVertex* v = m_batch + m_batchCount * 2;
-  v[0] = {x1, y1, z, color, 0.0f, 0.0f};
-  v[1] = {x2, y2, z, color, 0.0f, 0.0f};
-  ++m_batchCount;
-}
-
-void vornGraphics::DrawTriangle(const vornTriangle* t) {
-  if (!m_batch || !t) return;
-  if (m_batchKind != VORN_BATCH_TRIANGLES || m_batchCount >= kMaxVertices / 3 || m_boundTexture != t->tex ||
-      m_appliedBlend != t->blend) {
-    FlushBatch(false);
-    if (!m_batch) return;
-    m_batchKind = VORN_BATCH_TRIANGLES;
-    if (m_appliedBlend != t->blend) ApplyBlend(static_cast<int>(t->blend));
-    if (m_boundTexture != t->tex) {
-      m_device->SetTexture(Gpu(t->tex));
-      m_boundTexture = t->tex;
-    }
-  }
-  std::memcpy(m_batch + m_batchCount * 3, t->v, sizeof t->v);
-  ++m_batchCount;
-}
-
-void vornGraphics::DrawQuad(const vornQuad* q) {
-  if (!m_batch || !q) return;
-  if (m_batchKind != VORN_BATCH_QUADS || m_batchCount >= kMaxVertices / 4 || m_boundTexture != q->tex ||
-      m_appliedBlend != q->blend) {
-    FlushBatch(false);
-    if (!m_batch) return;
-    m_batchKind = VORN_BATCH_QUADS;
-    if (m_appliedBlend != q->blend) ApplyBlend(static_cast<int>(q->blend));
-    if (m_boundTexture != q->tex) {
-      m_device->SetTexture(Gpu(q->tex));
-      m_boundTexture = q->tex;
-    }
-  }
-  std::memcpy(m_batch + m_batchCount * 4, q->v, sizeof q->v);
-  ++m_batchCount;
+  return true;
 }
 
 vornVertex* vornGraphics::OpenBatch(int kind, vornTexture* tex, int blend, int* maxCount) {
