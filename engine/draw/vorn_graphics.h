@@ -206,6 +206,10 @@ class vornGraphics {
   uint32_t m_ambient = 0;
   std::unordered_set<vornVertexBuffer*> m_vertexBuffers;
   std::unordered_set<vornIndexBuffer*> m_indexBuffers;
+
+  // Failures that repeat on every call are said once.
+  bool m_saidNoDevice = false;
+  bool m_saidNoLock = false;
 };
 
 // The three primitive slots are the hottest path of a frame: inline, so that

@@ -195,7 +195,13 @@ vornTexture* vornGraphics::LoadImageTexture(const char* nameOrData, int size, bo
     }
     return nullptr;
   };
-  if (!m_device) return fail("there is no graphics device");
+  if (!m_device) {
+    // Said once, not per file: a loading pass without a device asks for every
+    // texture, and formatting each line would slow the pass down.
+    if (!m_saidNoDevice) vorn::DiagLog("texture: there is no graphics device; no texture is loaded");
+    m_saidNoDevice = true;
+    return nullptr;
+  }
   char* packData = nullptr;
   const uint8_t* data = reinterpret_cast<const uint8_t*>(nameOrData);
   size_t n = static_cast<size_t>(size);
@@ -259,7 +265,9 @@ int vornGraphics::GetTextureHeight(vornTexture* tex, bool imageSize) {
 
 uint32_t* vornGraphics::LockTexture(vornTexture* tex, bool readOnly, int x, int y, int w, int h) {
   if (!m_device || !tex || !tex->gpu || !Lockable(tex->gpu->format)) {
-    vorn::DiagLog("texture lock: no device, no texture, or a compressed one");
+    // Hit tests may lock every frame: the line is said once.
+    if (!m_saidNoLock) vorn::DiagLog("texture lock: no device, no texture, or a compressed one");
+    m_saidNoLock = true;
     return nullptr;
   }
   const platform::Texture& t = *tex->gpu;

@@ -73,7 +73,9 @@ void vornSound::Close() {
 
 int vornSound::LoadSample(const char* name) {
   if (!m_soundOpen) {
-    vorn::DiagLog("sound is off: no sample is loaded");
+    // Said once: with sound off, every sample of a loading pass comes here.
+    if (!m_saidNoSamples) vorn::DiagLog("sound is off: no sample is loaded");
+    m_saidNoSamples = true;
     return 0;
   }
   for (int h = 1; h < kSampleSlots; ++h) {

@@ -84,4 +84,7 @@ class vornSound {
   vornStream* m_streams[kStreamSlots] = {};
   vornStream* m_oneShots[kOneShotSlots] = {};
   float m_streamMasterVolume = 1.0f;
+  // The sound-off lines are said once.
+  bool m_saidNoSamples = false;
+  bool m_saidNoStreams = false;
 };

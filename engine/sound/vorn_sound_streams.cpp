@@ -88,7 +88,9 @@ void vornSound::PlayStreamOnce(const char* name, float volume) {
 
 int vornSound::LoadStream(const char* name) {
   if (!m_soundOpen) {
-    vorn::DiagLog("sound is off: no stream is loaded");
+    // Said once: with sound off, every stream of a loading pass comes here.
+    if (!m_saidNoStreams) vorn::DiagLog("sound is off: no stream is loaded");
+    m_saidNoStreams = true;
     return 0;
   }
   for (int h = 1; h < kStreamSlots; ++h) {
