@@ -95,7 +95,7 @@ class FishFrame {
     platform::WindowDesc still;
     still.width = 1024;
     still.height = 768;
-    vorn->m_window = std::make_unique<platform::headless::HeadlessWindow>(still);
+    vorn->Loop().AdoptWindow(std::make_unique<platform::headless::HeadlessWindow>(still));
     vorn->SetState(VORN_FULLSCREEN, 0);
     ready = vorn->CreateDevice() && vorn->AddPack(m_dir.c_str(), false);
     if (!ready) return;
@@ -110,7 +110,7 @@ class FishFrame {
     scene.Free();
     if (ready) vorn->DropPack(m_dir.c_str());
     vorn->ReleaseGraphics();
-    vorn->m_window.reset();
+    vorn->Loop().DestroyWindow();
     vorn->Release();
     platform::Install(nullptr);
     std::error_code ec;

@@ -145,7 +145,7 @@ void BM_RenderIntoBatch(benchmark::State& state) {
   platform::WindowDesc still;
   still.width = 1024;
   still.height = 768;
-  vorn->m_window = std::make_unique<platform::headless::HeadlessWindow>(still);
+  vorn->Loop().AdoptWindow(std::make_unique<platform::headless::HeadlessWindow>(still));
   vorn->SetState(VORN_FULLSCREEN, 0);
   if (vorn->CreateDevice()) {
     devices.device->keepVertices = false;
@@ -163,7 +163,7 @@ void BM_RenderIntoBatch(benchmark::State& state) {
     state.SkipWithError("no device");
   }
   vorn->ReleaseGraphics();
-  vorn->m_window.reset();
+  vorn->Loop().DestroyWindow();
   vorn->Release();
   platform::Install(nullptr);
 }

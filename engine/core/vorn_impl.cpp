@@ -1,11 +1,11 @@
 // VORN_Impl: the instance, its reference count and the settings.
 #include "engine/core/vorn_impl.h"
 
-#include <cstring>
 #include <new>
+#include <string>
 
+#include "engine/core/diag_log.h"
 #include "platform/platform.h"
-#include "platform/gpu_device.h"
 #include "platform/system.h"
 #include "platform/window.h"
 
@@ -13,10 +13,16 @@ VORN_Impl* g_engineSingleton = nullptr;
 uint32_t g_engineRefs = 0;
 
 c_VORN* AcquireEngine(int version) {
-  if (version != 1) return nullptr;
+  if (version != 1) {
+    vorn::DiagLog("engine: version %d asked; this engine is version 1", version);
+    return nullptr;
+  }
   if (!g_engineSingleton) {
     g_engineSingleton = VORN_Impl::Create();
-    if (!g_engineSingleton) return nullptr;
+    if (!g_engineSingleton) {
+      vorn::DiagLog("engine: out of memory for the instance");
+      return nullptr;
+    }
   }
   ++g_engineRefs;
   return g_engineSingleton;
@@ -24,39 +30,23 @@ c_VORN* AcquireEngine(int version) {
 
 VORN_Impl* VORN_Impl::Create() { return new (std::nothrow) VORN_Impl(); }
 
-namespace {
-
-void DefaultSizeForDesktop(int desktopWidth, int* w, int* h) {
-  if (desktopWidth < 640) {
-    *w = 400, *h = 300;
-  } else if (desktopWidth <= 800) {
-    *w = 640, *h = 480;
-  } else if (desktopWidth > 1024) {
-    *w = 1024, *h = 768;
-  } else {
-    *w = 800, *h = 600;
-  }
-}
-
-}  // namespace
-
-VORN_Impl::VORN_Impl() : m_platform(&platform::Current()) {
+VORN_Impl::VORN_Impl()
+    : m_platform(&platform::Current()),
+      m_system(m_platform),
+      m_loop(m_platform),
+      m_input(this),
+      m_graphics(m_platform, &m_settings, this),
+      m_sound(m_platform, this) {
   const int desktop = m_platform->windows ? m_platform->windows->DesktopWidth() : 0;
-  DefaultSizeForDesktop(desktop, &m_width, &m_height);
-  if (m_platform->system) {
-    std::string folder = m_platform->system->ProgramFolder();
-    if (folder.size() <= kMaxProgramFolder) m_programFolder = std::move(folder);
-  }
+  m_settings.Init(desktop, m_platform->system ? m_platform->system->ProgramFolder() : std::string());
 }
 
-VORN_Impl::~VORN_Impl() {
-  if (m_windowSystemOpen) m_platform->windows->Close();
-}
+VORN_Impl::~VORN_Impl() { m_loop.CloseWindowSystem(); }
 
 void VORN_Impl::Release() {
   if (g_engineRefs > 0) --g_engineRefs;
   if (g_engineRefs != 0) return;
-  if (m_window) Shutdown();
+  if (Window()) Shutdown();
   DropAllPacks();
   g_engineSingleton = nullptr;
   delete this;
@@ -64,28 +54,30 @@ void VORN_Impl::Release() {
 
 void VORN_Impl::SetState(int key, intptr_t value) {
   const bool flag = value != 0;
+  const auto callback = [value] { return reinterpret_cast<vornBoolCallback>(value); };
+  platform::Window* window = Window();
   switch (key) {
     case VORN_FULLSCREEN: {
-      if (InScene() || m_parentWindow) return;
+      if (InScene() || m_settings.ParentWindow()) return;
       const bool windowed = !flag;
       if (!HasDevice()) {
-        m_windowed = windowed;
-      } else if (windowed != m_windowed) {
+        m_settings.SetWindowed(windowed);
+      } else if (windowed != m_settings.Windowed()) {
         SwitchFullscreen(windowed);
       }
       return;
     }
     case VORN_DEPTHBUFFER:
-      if (!HasDevice()) m_depthBuffer = flag;
+      if (!HasDevice()) m_settings.SetDepthBuffer(flag);
       return;
     case VORN_LINEARFILTER:
-      m_linearFilter = flag;
+      m_settings.SetLinearFilter(flag);
       if (HasDevice()) ApplyFilter();
       return;
     case VORN_SOUND:
-      if (flag == m_sound) return;
-      m_sound = flag;
-      if (m_window) {
+      if (flag == m_settings.Sound()) return;
+      m_settings.SetSound(flag);
+      if (window) {
         if (flag) {
           OpenSound();
         } else {
@@ -93,75 +85,72 @@ void VORN_Impl::SetState(int key, intptr_t value) {
         }
       }
       return;
-    case VORN_RUNINBACKGROUND: m_runInBackground = flag; return;
-    case VORN_HIDECURSOR: m_hideCursor = flag; return;
-    case VORN_ONFRAME: m_onFrame = reinterpret_cast<vornBoolCallback>(value); return;
-    case VORN_ONRENDER: m_onRender = reinterpret_cast<vornBoolCallback>(value); return;
-    case VORN_ONFOCUSLOST: m_onFocusLost = reinterpret_cast<vornBoolCallback>(value); return;
-    case VORN_ONFOCUSGAINED: m_onFocusGained = reinterpret_cast<vornBoolCallback>(value); return;
-    case VORN_ONDEVICERESET: m_onDeviceReset = reinterpret_cast<vornBoolCallback>(value); return;
-    case VORN_ONCLOSE: m_onClose = reinterpret_cast<vornBoolCallback>(value); return;
+    case VORN_RUNINBACKGROUND: m_settings.SetRunInBackground(flag); return;
+    case VORN_HIDECURSOR: m_settings.SetHideCursor(flag); return;
+    case VORN_ONFRAME: m_settings.SetOnFrame(callback()); return;
+    case VORN_ONRENDER: m_settings.SetOnRender(callback()); return;
+    case VORN_ONFOCUSLOST: m_settings.SetOnFocusLost(callback()); return;
+    case VORN_ONFOCUSGAINED: m_settings.SetOnFocusGained(callback()); return;
+    case VORN_ONDEVICERESET: m_settings.SetOnDeviceReset(callback()); return;
+    case VORN_ONCLOSE: m_settings.SetOnClose(callback()); return;
     case VORN_WINDOWHANDLE: return;
     case VORN_PARENTWINDOW:
-      if (!m_window) m_parentWindow = value;
+      if (!window) m_settings.SetParentWindow(value);
       return;
     case VORN_WIDTH:
-      if (!HasDevice()) m_width = static_cast<int>(value);
+      if (!HasDevice()) m_settings.SetWidth(static_cast<int>(value));
       return;
     case VORN_HEIGHT:
-      if (!HasDevice()) m_height = static_cast<int>(value);
+      if (!HasDevice()) m_settings.SetHeight(static_cast<int>(value));
       return;
     case VORN_COLORDEPTH:
-      if (!HasDevice()) m_colorDepth = static_cast<int>(value);
+      if (!HasDevice()) m_settings.SetColorDepth(static_cast<int>(value));
       return;
     case VORN_FRAMERATE: {
       if (InScene()) return;
       const int n = static_cast<int>(value);
-      if (HasDevice() && ((m_frameRate < 0) != (n < 0))) ApplyFrameRateToDevice(m_frameRate, n);
-      m_frameRate = n;
-      m_frameStep = n > 0 ? static_cast<uint32_t>(1000 / n) : 0;
+      const int old = m_settings.FrameRate();
+      if (HasDevice() && ((old < 0) != (n < 0))) ApplyFrameRateToDevice(old, n);
+      m_settings.SetFrameRate(n);
       return;
     }
     case VORN_BATTERY: return;
     case VORN_ICONID:
-      m_iconId = static_cast<int>(value);
-      if (m_window) m_window->SetIcon(m_iconId);
+      m_settings.SetIconId(static_cast<int>(value));
+      if (window) window->SetIcon(m_settings.IconId());
       return;
-    case VORN_CAPTION: {
-      const char* text = reinterpret_cast<const char*>(value);
-      if (!text) text = "";
-      std::strncpy(m_caption, text, sizeof m_caption - 1);
-      m_caption[sizeof m_caption - 1] = '\0';
-      if (m_window) m_window->SetTitle(m_caption);
+    case VORN_CAPTION:
+      m_settings.SetCaption(reinterpret_cast<const char*>(value));
+      if (window) window->SetTitle(m_settings.Caption());
       return;
-    }
     default: return;
   }
 }
 
 intptr_t VORN_Impl::GetState(int key) {
+  const auto fn = [](vornBoolCallback f) { return reinterpret_cast<intptr_t>(f); };
   switch (key) {
-    case VORN_FULLSCREEN: return !m_windowed;
-    case VORN_DEPTHBUFFER: return m_depthBuffer;
-    case VORN_LINEARFILTER: return m_linearFilter;
-    case VORN_SOUND: return m_sound;
-    case VORN_RUNINBACKGROUND: return m_runInBackground;
-    case VORN_HIDECURSOR: return m_hideCursor;
-    case VORN_ONFRAME: return reinterpret_cast<intptr_t>(m_onFrame);
-    case VORN_ONRENDER: return reinterpret_cast<intptr_t>(m_onRender);
-    case VORN_ONFOCUSLOST: return reinterpret_cast<intptr_t>(m_onFocusLost);
-    case VORN_ONFOCUSGAINED: return reinterpret_cast<intptr_t>(m_onFocusGained);
+    case VORN_FULLSCREEN: return !m_settings.Windowed();
+    case VORN_DEPTHBUFFER: return m_settings.DepthBuffer();
+    case VORN_LINEARFILTER: return m_settings.LinearFilter();
+    case VORN_SOUND: return m_settings.Sound();
+    case VORN_RUNINBACKGROUND: return m_settings.RunInBackground();
+    case VORN_HIDECURSOR: return m_settings.HideCursor();
+    case VORN_ONFRAME: return fn(m_settings.OnFrame());
+    case VORN_ONRENDER: return fn(m_settings.OnRender());
+    case VORN_ONFOCUSLOST: return fn(m_settings.OnFocusLost());
+    case VORN_ONFOCUSGAINED: return fn(m_settings.OnFocusGained());
     case VORN_ONDEVICERESET: return 0;
-    case VORN_ONCLOSE: return reinterpret_cast<intptr_t>(m_onClose);
-    case VORN_WINDOWHANDLE: return reinterpret_cast<intptr_t>(m_window.get());
-    case VORN_PARENTWINDOW: return m_parentWindow;
-    case VORN_WIDTH: return m_width;
-    case VORN_HEIGHT: return m_height;
-    case VORN_COLORDEPTH: return m_colorDepth;
-    case VORN_FRAMERATE: return m_frameRate;
-    case VORN_BATTERY: return m_battery;
-    case VORN_ICONID: return m_iconId;
-    case VORN_CAPTION: return reinterpret_cast<intptr_t>(m_caption);
+    case VORN_ONCLOSE: return fn(m_settings.OnClose());
+    case VORN_WINDOWHANDLE: return reinterpret_cast<intptr_t>(Window());
+    case VORN_PARENTWINDOW: return m_settings.ParentWindow();
+    case VORN_WIDTH: return m_settings.Width();
+    case VORN_HEIGHT: return m_settings.Height();
+    case VORN_COLORDEPTH: return m_settings.ColorDepth();
+    case VORN_FRAMERATE: return m_settings.FrameRate();
+    case VORN_BATTERY: return m_system.Battery();
+    case VORN_ICONID: return m_settings.IconId();
+    case VORN_CAPTION: return reinterpret_cast<intptr_t>(m_settings.Caption());
     default: return 0;
   }
 }

@@ -1,27 +1,30 @@
-// The engine instance. Its declaration is shared by every engine file that
-// implements a group of slots; each group keeps its state in its own block.
+// The engine instance: the slot table in its fixed order. Each group of
+// slots forwards to the subsystem that owns the group's state (settings,
+// frame loop, input, system services, graphics, packs, sound); the instance
+// joins them, answering each subsystem's host interface from the others.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <unordered_set>
-#include <vector>
 
 #include "engine/core/c_vorn.h"
 #include "engine/core/vorn_event.h"
+#include "engine/core/vorn_frame_loop.h"
+#include "engine/core/vorn_input.h"
+#include "engine/core/vorn_settings.h"
+#include "engine/core/vorn_system_services.h"
 #include "engine/draw/raw_device.h"
-#include "platform/gpu_device.h"
+#include "engine/draw/vorn_graphics.h"
+#include "engine/pack/vorn_pack_list.h"
+#include "engine/sound/vorn_sound.h"
 
 namespace platform {
 struct Services;
 struct Message;
 class Window;
-class GpuDevice;
 }  // namespace platform
 
-class VORN_Impl final : public c_VORN {
+class VORN_Impl final : public c_VORN, private vornInputHost, private vornGraphicsHost {
  public:
   VORN_Impl();
   ~VORN_Impl();
@@ -43,34 +46,7 @@ class VORN_Impl final : public c_VORN {
   /* 110 */ void Reserved110(int) override;
   /* 111 */ float Reserved111() override;
   static VORN_Impl* Create();
-  // settings; every callback is a bool function (a result the engine does
-  // not use is dropped), so each is called through its own type
-  vornBoolCallback m_onFrame = nullptr;
-  vornBoolCallback m_onRender = nullptr;
-  vornBoolCallback m_onFocusLost = nullptr;
-  vornBoolCallback m_onFocusGained = nullptr;
-  vornBoolCallback m_onDeviceReset = nullptr;
-  vornBoolCallback m_onClose = nullptr;
-  int m_iconId = 0;
-  char m_caption[256] = "Vorn Engine";
-  int m_width = 0;
-  int m_height = 0;
-  int m_colorDepth = 32;
-  bool m_windowed = false;
-  bool m_depthBuffer = false;
-  bool m_linearFilter = true;
-  bool m_sound = true;
-  bool m_hideCursor = true;
-  bool m_runInBackground = false;
-  int m_frameRate = 0;
-  uint32_t m_frameStep = 0;  // ms, 0 = no fixed step
-  intptr_t m_parentWindow = 0;
-  int m_battery = -2;
-  // program folder, ending in '/'; empty when it could not be read or is
-  // longer than kMaxProgramFolder (then it is not attached as a pack)
-  static constexpr size_t kMaxProgramFolder = 4095;
-  std::string m_programFolder;
-  platform::Services* m_platform = nullptr;
+  static constexpr size_t kMaxProgramFolder = vornSettings::kMaxProgramFolder;
   // ==================== end of instance, reference count and settings ====================
 
   // ==================== window and main loop ====================
@@ -89,16 +65,6 @@ class VORN_Impl final : public c_VORN {
   void FocusChanged(bool active);
   // The close request: asks the close callback; true when the window closes.
   bool RequestClose();
-  std::unique_ptr<platform::Window> m_window;
-  bool m_windowSystemOpen = false;
-  bool m_active = false;
-  bool m_quit = false;  // the window closed: the loop ends
-  float m_runTime = 0.0f;
-  float m_frameDelta = 0.0f;
-  int m_fps = 0;
-  uint32_t m_lastFrameTime = 0;   // ms
-  uint32_t m_fpsWindowStart = 0;  // ms
-  int m_frameCounter = 0;
   // ==================== end of window and main loop ====================
 
   // ==================== input and events ====================
@@ -123,21 +89,7 @@ class VORN_Impl final : public c_VORN {
   void ClientToVirtualClamped(int x, int y, float* vx, float* vy);
   // QueueEvent's x and y for an event without a position (keys, wheel): it
   // takes the current mouse position. For the wheel, key carries the steps.
-  static constexpr int kNoPosition = INT32_MIN;
-  static constexpr int kEventQueueCapacity = 4096;  // beyond it the oldest go
-  std::array<vornEventFields, kEventQueueCapacity> m_events{};
-  int m_eventHead = 0;
-  int m_eventCount = 0;
-  std::array<uint8_t, 256> m_keyEdges{};  // bit 1 went down, bit 2 went up this frame
-  std::array<bool, 256> m_keyHeld{};      // keys and buttons 1, 2, 4 now down
-  unsigned m_keyMods = 0;                 // the modifier state of the message at hand
-  int m_lastKey = 0;
-  int m_lastChar = 0;
-  int m_wheel = 0;
-  float m_mouseX = 0.0f;
-  float m_mouseY = 0.0f;
-  bool m_mouseOver = false;
-  bool m_captured = false;
+  static constexpr int kNoPosition = vornInput::kNoPosition;
   // ==================== end of input and events ====================
 
   // ==================== random numbers and system services ====================
@@ -168,29 +120,11 @@ class VORN_Impl final : public c_VORN {
   void SwitchFullscreen(bool windowed);
   void ApplyFrameRateToDevice(int oldRate, int newRate);
   void ApplyFilter();
-  std::unique_ptr<platform::GpuDevice> m_device;
-  // The two back-buffer descriptions; the current one follows m_windowed.
-  platform::DeviceDesc m_windowedDesc;
-  platform::DeviceDesc m_fullscreenDesc;
-  const platform::DeviceDesc& CurrentDesc() const { return m_windowed ? m_windowedDesc : m_fullscreenDesc; }
-  vornTarget* m_currentTarget = nullptr;  // null: the screen
-  platform::Mat4 m_view = platform::Identity();
-  platform::Mat4 m_projection = platform::Identity();
   // The device's back buffer; before there is one, the window's drawable,
   // else the settings' size.
   void BackBufferSize(int* width, int* height);
   // The size of a target, or of the back buffer for null.
   void TargetSize(vornTarget* target, int* width, int* height);
-  // Begins the device scene and locks the batch; false (scene ended again)
-  // when the batch cannot be locked.
-  bool OpenSceneBatch();
-  // Lost-device handling shared by the two kinds of scene; false: no scene.
-  bool PrepareDevice();
-  // Makes target (null: the screen) the device's render target, with the
-  // depth test that goes with it.
-  bool BindTarget(vornTarget* target);
-  // The device draws to the screen again, with the screen's projection.
-  void ReturnToScreen();
   // ==================== end of graphics device and virtual screen ====================
 
   // ==================== 2-D batch ====================
@@ -201,11 +135,6 @@ class VORN_Impl final : public c_VORN {
   /*  13 */ void CloseBatch(int count) override;
   void FlushBatch(bool ending);
   void ApplyBlend(int flags);
-  vornVertex* m_batch = nullptr;  // the locked stream; null outside a scene
-  int m_batchKind = 4;            // vornBatchKind
-  int m_batchCount = 0;           // primitives in the batch
-  uint32_t m_appliedBlend = 2;    // vornBlendFlags on the device
-  vornTexture* m_boundTexture = nullptr;
   // ==================== end of 2-D batch ====================
 
   // ==================== textures and render targets ====================
@@ -223,21 +152,6 @@ class VORN_Impl final : public c_VORN {
   /*  98 */ VORN_TEX* LoadTextureObject(const char* nameOrData, int size, bool mipmap) override;
   /*  99 */ void FreeTextureObject(VORN_TEX* obj) override;
   /*  77 */ void SaveScreenshot(const char* file) override;  // reads the back buffer
-  struct vornTexInfo {
-    vornTexture* texture;
-    int imageWidth;
-    int imageHeight;
-  };
-  std::vector<vornTexInfo> m_loadedTextures;  // newest last
-  std::vector<VORN_TEX*> m_textureObjects;    // newest last
-  std::vector<vornTarget*> m_targets;         // newest last
-  std::unordered_set<vornTexture*> m_textures;  // every live texture handle
-  // Loads image data (or a pack file when size is 0) into a new texture.
-  vornTexture* LoadImageTexture(const char* nameOrData, int size, bool mipmap, int* imageWidth, int* imageHeight);
-  vornTexture* WrapTexture(platform::Texture* gpu, bool ofTarget);
-  void ReleaseTextureHandle(vornTexture* tex);
-  bool MakeTargetSurfaces(vornTarget* target);
-  void ReleaseTargetSurfaces(vornTarget* target);
   // ==================== end of textures and render targets ====================
 
   // ==================== raw device operations ====================
@@ -260,29 +174,6 @@ class VORN_Impl final : public c_VORN {
   /*  94 */ void* LockIndexBuffer(vornIndexBuffer* ib) override;
   /*  95 */ void UnlockIndexBuffer(vornIndexBuffer* ib) override;
   /*  96 */ void DrawPrimitives(int kind, vornVertexBuffer* vb, unsigned fvf, int ignored, int vertexCount) override;
-  class RawDevice final : public vornRawDevice {
-   public:
-    explicit RawDevice(VORN_Impl* owner) : m_owner(owner) {}
-    void SetWorldTransform(const float* matrix16) override;
-
-   private:
-    VORN_Impl* m_owner;
-  };
-  RawDevice m_rawDevice{this};
-  bool m_3dMode = false;
-  uint32_t m_ambient = 0;
-  std::unordered_set<vornVertexBuffer*> m_vertexBuffers;
-  std::unordered_set<vornIndexBuffer*> m_indexBuffers;
-  // Buffers outlive the device when their owners keep them: drop their
-  // device side when it goes.
-  void DetachRawBuffers();
-  // Handles their owners never freed go with the instance (declared last of
-  // the graphics state, so it ends first).
-  struct HandleReaper {
-    VORN_Impl* owner;
-    ~HandleReaper();
-  };
-  HandleReaper m_handleReaper{this};
   // ==================== end of raw device operations ====================
 
   // ==================== packs and pack files ====================
@@ -291,8 +182,6 @@ class VORN_Impl final : public c_VORN {
   /*  42 */ bool AddPack(const char* path, bool noFileSystem) override;
   /*  43 */ void DropPack(const char* path) override;
   /*  44 */ void DropAllPacks() override;
-  // The pack list, newest first (engine/pack/vorn_pack.h); Release drops it.
-  struct vornPack* m_packs = nullptr;
   // ==================== end of packs and pack files ====================
 
   // ==================== sound samples ====================
@@ -314,18 +203,7 @@ class VORN_Impl final : public c_VORN {
   bool OpenSound();
   void UpdateSound(float dt);
   void CloseSound();
-  // The sound layer; its tables stay empty while it is closed, so every
-  // slot finds nothing to act on.
-  static constexpr int kSampleSlots = 256;  // handles 1 to 255
-  static constexpr int kStreamSlots = 32;   // handles 1 to 31
-  static constexpr int kOneShotSlots = 32;  // channels 0 to 31
   class vornSample* SampleAt(int handle);
-  [[noreturn]] void NotifyNoSoundDevice();
-  bool m_soundOpen = false;
-  void* m_alDevice = nullptr;   // ALCdevice
-  void* m_alContext = nullptr;  // ALCcontext
-  class vornSample* m_samples[kSampleSlots] = {};
-  float m_sampleMasterVolume = 1.0f;
   // ==================== end of sound samples ====================
 
   // ==================== streams and one-shot sounds ====================
@@ -345,15 +223,40 @@ class VORN_Impl final : public c_VORN {
   /*  71 */ void SetStreamMasterVolume(float volume) override;
   /*  72 */ float GetStreamMasterVolume() override;
   class vornStream* StreamAt(int handle);
-  void UpdateStreams(float dt);
-  void CloseStreams();
-  class vornStream* m_streams[kStreamSlots] = {};
-  class vornStream* m_oneShots[kOneShotSlots] = {};
-  float m_streamMasterVolume = 1.0f;
   // ==================== end of streams and one-shot sounds ====================
+
+  // ==================== the subsystems ====================
+  vornSettings& Settings() { return m_settings; }
+  vornFrameLoop& Loop() { return m_loop; }
+  vornInput& Input() { return m_input; }
+  vornSystemServices& System() { return m_system; }
+  vornGraphics& Graphics() { return m_graphics; }
+  vornPackList& Packs() { return m_packs; }
+  vornSound& Sound() { return m_sound; }
+  platform::Window* Window() const { return m_loop.Window(); }
+  platform::Services* Platform() const { return m_platform; }
+
+ private:
+  // vornInputHost
+  platform::Window* InputWindow() override { return m_loop.Window(); }
+  void InputScreenSize(int* width, int* height) override { m_graphics.BackBufferSize(width, height); }
+  // vornGraphicsHost
+  platform::Window* GraphicsWindow() override { return m_loop.Window(); }
+  char* ReadGraphicsFile(const char* name, int* size) override { return m_packs.ReadFile(name, size); }
+  void FreeGraphicsFile(char* buffer) override { vornPackList::FreeFile(buffer); }
+  c_VORN* GraphicsEngine() override { return this; }
+
+  // Declared in the order they are needed: the graphics goes before the
+  // window it was made on.
+  platform::Services* m_platform;
+  vornSettings m_settings;
+  vornSystemServices m_system;
+  vornFrameLoop m_loop;
+  vornInput m_input;
+  vornGraphics m_graphics;
+  vornPackList m_packs;
+  vornSound m_sound;
 };
 
 extern VORN_Impl* g_engineSingleton;
 extern uint32_t g_engineRefs;
-// The random generator's state: one for the process, outliving any instance.
-extern uint32_t g_randomState;

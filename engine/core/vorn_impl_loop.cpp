@@ -1,42 +1,28 @@
-// VORN_Impl: window and main loop.
+// VORN_Impl: window and main loop. The loop calls each subsystem in turn;
+// the window procedure hands each message to the input.
 #include "engine/core/vorn_impl.h"
+#include "engine/core/diag_log.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 
-bool VORN_Impl::OpenWindow() {
-  platform::WindowSystem* windows = m_platform->windows;
-  if (!windows || !m_platform->clock) return false;
-  if (!m_windowSystemOpen) {
-    if (!windows->Open()) return false;
-    m_windowSystemOpen = true;
-  }
-  platform::WindowDesc desc;
-  desc.title = m_caption;
-  desc.width = m_width;
-  desc.height = m_height;
-  desc.fullscreen = !m_windowed;
-  // The back buffer is drawn in the window's own framebuffer: its depth
-  // buffer is the device's 16-bit one; stencil is never used.
-  desc.depthBits = m_depthBuffer ? 16 : 0;
-  desc.stencilBits = 0;
-  m_window = windows->CreateWindow(desc);
-  if (!m_window) return false;
-  if (m_iconId != 0) m_window->SetIcon(m_iconId);
-  return true;
-}
+namespace {
 
-void VORN_Impl::StartFrameClock() {
-  m_runTime = 0.0f;
-  m_lastFrameTime = m_platform->clock->Ticks();
-  m_fpsWindowStart = m_lastFrameTime;
-  m_frameCounter = 0;
-  m_fps = 0;
-}
+// The last milliseconds of a fixed step are waited out by spinning.
+constexpr uint32_t kSpinMs = 3;
+
+}  // namespace
+
+bool VORN_Impl::OpenWindow() { return m_loop.OpenWindow(m_settings); }
+
+void VORN_Impl::StartFrameClock() { m_loop.StartClock(m_platform->clock->Ticks()); }
 
 bool VORN_Impl::Initialize() {
-  if (m_window) return false;  // one window per instance
+  if (Window()) {  // one window per instance
+    vorn::DiagLog("engine: Initialize again while its window is open");
+    return false;
+  }
   if (!OpenWindow()) return false;
   SeedRandom(0);
   InitPowerStatus();
@@ -48,7 +34,7 @@ bool VORN_Impl::Initialize() {
   // A missing sound device ends the process inside; otherwise it opens.
   OpenSound();
   // The program's folder is the first pack, so the last one asked.
-  if (!m_programFolder.empty()) AddPack(m_programFolder.c_str(), false);
+  if (!m_settings.ProgramFolder().empty()) AddPack(m_settings.ProgramFolder().c_str(), false);
   StartFrameClock();
   return true;
 }
@@ -58,96 +44,83 @@ void VORN_Impl::Shutdown() {
   CloseSound();
   ReleaseGraphics();
   // The window is destroyed here only, exactly once.
-  if (m_window) {
-    if (m_captured) m_window->CaptureMouse(false);
-    m_captured = false;
-    m_window.reset();
+  if (Window()) {
+    m_input.ReleaseCapture();
+    m_loop.DestroyWindow();
   }
-  if (m_windowSystemOpen) {
-    m_platform->windows->Close();
-    m_windowSystemOpen = false;
-  }
+  m_loop.CloseWindowSystem();
 }
 
 bool VORN_Impl::RunMainLoop() {
-  if (!m_window || !m_onFrame) return false;
-  m_active = true;
-  m_quit = false;
+  if (!Window() || !m_settings.OnFrame()) {
+    vorn::DiagLog("engine: the main loop needs a window and a frame callback");
+    return false;
+  }
+  m_loop.SetActive(true);
+  m_loop.SetQuit(false);
   platform::Clock& clock = *m_platform->clock;
   const auto handle = [this](const platform::Message& msg) {
     EngineWindowProc(msg);
-    return !m_quit;
+    return !m_loop.Quit();
   };
   for (;;) {
     m_platform->windows->PumpMessages(handle);
-    if (m_quit) break;
+    if (m_loop.Quit()) break;
     UpdateMouseOver();
-    if (m_window) m_window->ShowCursor(!(m_active && m_hideCursor));
-    UpdateSound(m_frameDelta);
-    if (!m_active && !m_runInBackground) {
+    if (platform::Window* window = Window()) window->ShowCursor(!(m_loop.Active() && m_settings.HideCursor()));
+    UpdateSound(m_loop.FrameDelta());
+    if (!m_loop.Active() && !m_settings.RunInBackground()) {
       clock.Sleep1();
       continue;
     }
     // At least 1 ms and the frame step since the last frame; the last 3 ms
     // of a step are waited out by spinning, the rest by sleeping.
-    const uint32_t elapsed = clock.Ticks() - m_lastFrameTime;
+    const uint32_t step = m_settings.FrameStep();
+    const uint32_t elapsed = clock.Ticks() - m_loop.LastFrameTime();
     if (elapsed < 1) continue;
-    if (m_frameStep != 0 && elapsed < m_frameStep) {
-      if (elapsed + 3 < m_frameStep) clock.Sleep1();
+    if (step != 0 && elapsed < step) {
+      if (elapsed + kSpinMs < step) clock.Sleep1();
       continue;
     }
-    float dt = static_cast<float>(elapsed) / 1000.0f;
-    if (dt > 0.2f) dt = m_frameStep != 0 ? static_cast<float>(m_frameStep) / 1000.0f : 0.01f;
-    m_frameDelta = dt;
-    m_runTime += dt;
-    const uint32_t now = clock.Ticks();
-    m_lastFrameTime = now;
-    if (now - m_fpsWindowStart > 1000) {
-      m_fps = m_frameCounter;
-      m_frameCounter = 0;
-      m_fpsWindowStart = now;
-      RefreshBattery();
-    } else {
-      ++m_frameCounter;
-    }
-    if (m_onFrame()) break;
-    if (m_onRender) m_onRender();
+    if (m_loop.BeginFrame(elapsed, step, clock.Ticks())) RefreshBattery();
+    if (m_settings.OnFrame()()) break;
+    if (vornBoolCallback render = m_settings.OnRender()) render();
     ClearFrameInput();
   }
   ClearFrameInput();
-  m_active = false;
+  m_loop.SetActive(false);
   return true;
 }
 
-float VORN_Impl::GetRunTime() { return m_runTime; }
-float VORN_Impl::GetFrameDelta() { return m_frameDelta; }
-int VORN_Impl::GetFramesPerSecond() { return m_fps; }
+float VORN_Impl::GetRunTime() { return m_loop.RunTime(); }
+float VORN_Impl::GetFrameDelta() { return m_loop.FrameDelta(); }
+int VORN_Impl::GetFramesPerSecond() { return m_loop.FramesPerSecond(); }
 
 void VORN_Impl::FocusChanged(bool active) {
-  m_active = active;
+  m_loop.SetActive(active);
   if (active) {
-    if (m_onFocusGained) m_onFocusGained();
+    if (vornBoolCallback gained = m_settings.OnFocusGained()) gained();
   } else {
     // Keys released while another window has the focus never reach us.
-    m_keyHeld.fill(false);
-    if (m_onFocusLost) m_onFocusLost();
+    m_input.ForgetHeld();
+    if (vornBoolCallback lost = m_settings.OnFocusLost()) lost();
   }
 }
 
 bool VORN_Impl::RequestClose() {
-  if (m_onClose && !m_onClose()) return false;
-  m_active = false;
-  m_quit = true;
+  vornBoolCallback onClose = m_settings.OnClose();
+  if (onClose && !onClose()) return false;
+  m_loop.SetActive(false);
+  m_loop.SetQuit(true);
   return true;
 }
 
 void VORN_Impl::EngineWindowProc(const platform::Message& msg) {
   using platform::MessageKind;
-  m_keyMods = msg.mods;
-  const bool keyInRange = msg.key >= 0 && msg.key < 256;
+  m_input.SetModifiers(msg.mods);
   switch (msg.kind) {
     case MessageKind::SysKeyDown:
-      if (keyInRange) m_keyHeld[msg.key] = true;
+      m_input.SetHeld(msg.key, true);
       if (msg.key == platform::VK_F4) {
         RequestClose();
         return;
@@ -155,38 +128,32 @@ void VORN_Impl::EngineWindowProc(const platform::Message& msg) {
       if (msg.key == platform::VK_RETURN) return;  // Alt+Enter does nothing
       [[fallthrough]];
     case MessageKind::KeyDown:
-      if (keyInRange) m_keyHeld[msg.key] = true;
+      m_input.SetHeld(msg.key, true);
       QueueEvent(VORN_EV_KEYDOWN, msg.key, msg.scanCode, msg.repeat ? VORN_MOD_REPEAT : 0, kNoPosition, kNoPosition);
       return;
     case MessageKind::KeyUp:
     case MessageKind::SysKeyUp:
-      if (keyInRange) m_keyHeld[msg.key] = false;
+      m_input.SetHeld(msg.key, false);
       QueueEvent(VORN_EV_KEYUP, msg.key, msg.scanCode, 0, kNoPosition, kNoPosition);
       return;
-    case MessageKind::MouseMove:
-      QueueEvent(VORN_EV_MOUSEMOVE, 0, 0, 0, msg.x, msg.y);
-      return;
+    case MessageKind::MouseMove: QueueEvent(VORN_EV_MOUSEMOVE, 0, 0, 0, msg.x, msg.y); return;
     case MessageKind::ButtonDown:
     case MessageKind::ButtonDoubleClick:
-      if (keyInRange) m_keyHeld[msg.key] = true;
+      m_input.SetHeld(msg.key, true);
       QueueEvent(VORN_EV_BUTTONDOWN, msg.key, 0, msg.kind == MessageKind::ButtonDoubleClick ? VORN_MOD_REPEAT : 0,
                  msg.x, msg.y);
       return;
     case MessageKind::ButtonUp:
-      if (keyInRange) m_keyHeld[msg.key] = false;
+      m_input.SetHeld(msg.key, false);
       QueueEvent(VORN_EV_BUTTONUP, msg.key, 0, 0, msg.x, msg.y);
       return;
-    case MessageKind::Wheel:
-      QueueEvent(VORN_EV_WHEEL, msg.wheel, 0, 0, kNoPosition, kNoPosition);
-      return;
+    case MessageKind::Wheel: QueueEvent(VORN_EV_WHEEL, msg.wheel, 0, 0, kNoPosition, kNoPosition); return;
     case MessageKind::Activate:
-      if (m_window && msg.active != m_active) FocusChanged(msg.active);
+      if (Window() && msg.active != m_loop.Active()) FocusChanged(msg.active);
       return;
     case MessageKind::Expose:
-      if (HasDevice() && m_onRender && m_windowed) m_onRender();
+      if (HasDevice() && m_settings.OnRender() && m_settings.Windowed()) m_settings.OnRender()();
       return;
-    case MessageKind::Close:
-      RequestClose();
-      return;
+    case MessageKind::Close: RequestClose(); return;
   }
 }

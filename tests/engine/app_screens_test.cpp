@@ -298,7 +298,7 @@ TEST_F(Screens, RunWithConfigurationRefusedLeavesTheSettings) {
   EXPECT_EQ(e->GetState(VORN_ONFOCUSLOST), reinterpret_cast<intptr_t>(&EngineFocusLostThunk));
   EXPECT_EQ(e->GetState(VORN_ONFOCUSGAINED), reinterpret_cast<intptr_t>(&EngineFocusGainedThunk));
   EXPECT_EQ(e->GetState(VORN_ONDEVICERESET), 0);
-  EXPECT_EQ(static_cast<VORN_Impl*>(e)->m_onDeviceReset, &EngineDeviceResetThunk);
+  EXPECT_EQ(static_cast<VORN_Impl*>(e)->Settings().OnDeviceReset(), &EngineDeviceResetThunk);
   EXPECT_STREQ(reinterpret_cast<const char*>(e->GetState(VORN_CAPTION)), "Title Here");
   EXPECT_EQ(e->GetState(VORN_FULLSCREEN), 1);
   EXPECT_EQ(e->GetState(VORN_COLORDEPTH), 32);

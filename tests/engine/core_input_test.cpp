@@ -336,7 +336,7 @@ TEST_F(Input, FocusLossForgetsHeldKeys) {
   Open();
   Send(MessageKind::KeyDown, 'W');
   Send(MessageKind::ButtonDown, 1, 0, 0);
-  e->m_active = true;
+  e->Loop().SetActive(true);
   Message m;
   m.kind = MessageKind::Activate;
   m.active = false;

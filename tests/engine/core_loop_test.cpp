@@ -70,10 +70,10 @@ class MainLoop : public HeadlessTest {
 
 TEST_F(MainLoop, FixedStepSleepsUntilThreeMillisecondsRemainThenSpins) {
   e->SetState(VORN_FRAMERATE, 60);
-  std::vector<uint32_t> starts{e->m_lastFrameTime};
+  std::vector<uint32_t> starts{e->Loop().LastFrameTime()};
   std::vector<float> dts;
   probe.onFrame = [&](int frame) {
-    starts.push_back(e->m_lastFrameTime);
+    starts.push_back(e->Loop().LastFrameTime());
     dts.push_back(e->GetFrameDelta());
     return frame == 4;
   };
@@ -107,7 +107,7 @@ TEST_F(MainLoop, FrameDeltaAfterAGap) {
     float seen = -1.0f;
     probe.onFrame = [&](int frame) {
       if (frame == 0) {
-        hs.clock.Set(e->m_lastFrameTime + c.gap);  // this frame took the gap
+        hs.clock.Set(e->Loop().LastFrameTime() + c.gap);  // this frame took the gap
         return false;
       }
       seen = e->GetFrameDelta();
@@ -119,10 +119,10 @@ TEST_F(MainLoop, FrameDeltaAfterAGap) {
 }
 
 TEST_F(MainLoop, WithoutStepFramesAreAtLeastOneMillisecondApartAndRunTimeSumsTheDeltas) {
-  std::vector<uint32_t> starts{e->m_lastFrameTime};
+  std::vector<uint32_t> starts{e->Loop().LastFrameTime()};
   float sum = 0.0f;
   probe.onFrame = [&](int frame) {
-    starts.push_back(e->m_lastFrameTime);
+    starts.push_back(e->Loop().LastFrameTime());
     sum += e->GetFrameDelta();
     if (frame % 3 == 0) hs.clock.Advance(40);
     return frame == 20;
@@ -136,11 +136,11 @@ TEST_F(MainLoop, WithoutStepFramesAreAtLeastOneMillisecondApartAndRunTimeSumsThe
 
 TEST_F(MainLoop, FramesPerSecondChangesWhenAWindowLongerThanOneSecondCloses) {
   e->SetState(VORN_FRAMERATE, 60);
-  const uint32_t windowStart = e->m_fpsWindowStart;
+  const uint32_t windowStart = e->Loop().FpsWindowStart();
   const int queriesBefore = hs.system.powerQueries;
   int closing = -1;
   probe.onFrame = [&](int frame) {
-    const bool closes = e->m_lastFrameTime - windowStart > 1000;
+    const bool closes = e->Loop().LastFrameTime() - windowStart > 1000;
     if (closing < 0) {
       if (closes) {
         closing = frame;
@@ -162,7 +162,7 @@ TEST_F(MainLoop, EndingClearsInputAndActivity) {
   hs.windows.InjectKey('A', true);
   probe.onFrame = [&](int) {
     EXPECT_TRUE(e->WasKeyPressed('A'));
-    EXPECT_TRUE(e->m_active);
+    EXPECT_TRUE(e->Loop().Active());
     return true;
   };
   EXPECT_TRUE(e->RunMainLoop());
@@ -170,7 +170,7 @@ TEST_F(MainLoop, EndingClearsInputAndActivity) {
   EXPECT_EQ(probe.renders, 0);
   EXPECT_FALSE(e->WasKeyPressed('A'));
   EXPECT_FALSE(e->PopEvent(nullptr));
-  EXPECT_FALSE(e->m_active);
+  EXPECT_FALSE(e->Loop().Active());
 }
 
 TEST_F(MainLoop, InputOfAFrameIsClearedAfterIt) {
@@ -189,15 +189,15 @@ TEST_F(MainLoop, InputOfAFrameIsClearedAfterIt) {
 
 TEST_F(MainLoop, NeedsAWindowAndAFrameCallback) {
   e->SetState(VORN_ONFRAME, 0);
-  e->m_active = false;
+  e->Loop().SetActive(false);
   EXPECT_FALSE(e->RunMainLoop());
-  EXPECT_FALSE(e->m_active);
+  EXPECT_FALSE(e->Loop().Active());
   VORN_Impl* other = e;
   other->Shutdown();
   e->SetState(VORN_ONFRAME, Fn(&ProbeFrame));
-  e->m_active = true;
+  e->Loop().SetActive(true);
   EXPECT_FALSE(e->RunMainLoop());
-  EXPECT_TRUE(e->m_active);
+  EXPECT_TRUE(e->Loop().Active());
   EXPECT_EQ(probe.frames, 0);
 }
 

@@ -115,7 +115,7 @@ TEST_F(EngineInstance, SettingsTable) {
   }
   // A 64-bit value survives (callbacks and handles are pointers).
   e->SetState(VORN_ONFRAME, reinterpret_cast<intptr_t>(&FrameFalse));
-  EXPECT_EQ(e->m_onFrame, &FrameFalse);
+  EXPECT_EQ(e->Settings().OnFrame(), &FrameFalse);
   e->Release();
 }
 
@@ -146,7 +146,7 @@ TEST_F(EngineInstance, FrameRateGivesTheStep) {
   } cases[] = {{60, 16}, {1, 1000}, {1000, 1}, {1001, 0}, {0, 0}, {-1, 0}};
   for (const auto& c : cases) {
     e->SetState(VORN_FRAMERATE, c.rate);
-    EXPECT_EQ(e->m_frameStep, c.step) << c.rate;
+    EXPECT_EQ(e->Settings().FrameStep(), c.step) << c.rate;
     EXPECT_EQ(e->GetState(VORN_FRAMERATE), c.rate);
   }
   e->Release();
@@ -171,11 +171,11 @@ TEST_F(EngineInstance, CaptionIsCutTo255AndReachesTheLiveWindow) {
 TEST_F(EngineInstance, ProgramFolderIsKeptOnlyWhenItFits) {
   hs.system.programFolder = "/opt/game/";
   VORN_Impl* e = AcquireImpl();
-  EXPECT_EQ(e->m_programFolder, "/opt/game/");
+  EXPECT_EQ(e->Settings().ProgramFolder(), "/opt/game/");
   e->Release();
   hs.system.programFolder = "/" + std::string(VORN_Impl::kMaxProgramFolder, 'd') + "/";
   e = AcquireImpl();
-  EXPECT_EQ(e->m_programFolder, "");
+  EXPECT_EQ(e->Settings().ProgramFolder(), "");
   e->Release();
 }
 

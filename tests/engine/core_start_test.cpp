@@ -86,10 +86,10 @@ TEST_F(LiveEngine, InitializeBringsUpEverythingAndShutdownTakesItDown) {
   EXPECT_EQ(devices.lastDesc.height, 600);
   EXPECT_TRUE(devices.lastDesc.depthBuffer);
   EXPECT_EQ(e->GetState(VORN_COLORDEPTH), 32);
-  EXPECT_TRUE(e->m_soundOpen);
+  EXPECT_TRUE(e->Sound().IsOpen());
   EXPECT_EQ(g_randomState, 7000u);  // seeded from the clock
   EXPECT_EQ(e->GetState(VORN_BATTERY), 42);
-  EXPECT_EQ(e->m_lastFrameTime, 7000u);
+  EXPECT_EQ(e->Loop().LastFrameTime(), 7000u);
   EXPECT_EQ(e->GetRunTime(), 0.0f);
   // The program's folder is the first pack.
   int size = 0;
@@ -117,7 +117,7 @@ TEST_F(LiveEngine, InitializeBringsUpEverythingAndShutdownTakesItDown) {
   EXPECT_EQ(hs.windows.openCount, 0);
   EXPECT_EQ(devices.device, nullptr);
   EXPECT_EQ(devices.leftOnLastDevice, 0);
-  EXPECT_FALSE(e->m_soundOpen);
+  EXPECT_FALSE(e->Sound().IsOpen());
   EXPECT_EQ(e->GetState(VORN_WINDOWHANDLE), 0);
   e->Shutdown();  // a second run finds nothing left
   EXPECT_EQ(hs.windows.openCount, 0);
@@ -133,8 +133,8 @@ TEST_F(LiveEngine, ADeviceThatCannotBeMadeLeavesNothingOpen) {
   EXPECT_FALSE(Start());
   EXPECT_EQ(hs.windows.window, nullptr);
   EXPECT_EQ(hs.windows.openCount, 0);
-  EXPECT_FALSE(e->m_soundOpen);
-  EXPECT_EQ(e->m_packs, nullptr);
+  EXPECT_FALSE(e->Sound().IsOpen());
+  EXPECT_TRUE(e->Packs().Empty());
 }
 
 TEST_F(LiveEngine, ColourDepthComesFromTheDesktopFormat) {
@@ -176,12 +176,12 @@ TEST_F(LiveEngine, FullScreenAndFrameRateWaitForTheSceneToEnd) {
     e->SetState(VORN_FRAMERATE, 60);
     EXPECT_EQ(e->GetState(VORN_FULLSCREEN), 0) << s.what;
     EXPECT_EQ(e->GetState(VORN_FRAMERATE), 0) << s.what;
-    EXPECT_EQ(e->m_frameStep, 0u) << s.what;
+    EXPECT_EQ(e->Settings().FrameStep(), 0u) << s.what;
     EXPECT_EQ(dev().Count(Call::Reset), resets) << s.what;
     (e->*s.end)();
   }
   e->SetState(VORN_FRAMERATE, 60);
-  EXPECT_EQ(e->m_frameStep, 16u);
+  EXPECT_EQ(e->Settings().FrameStep(), 16u);
   e->SetState(VORN_FULLSCREEN, 1);
   EXPECT_EQ(e->GetState(VORN_FULLSCREEN), 1);
 }
@@ -260,7 +260,7 @@ TEST_F(LiveEngine, FrameRateSignChangeResetsWithTheSwapInterval) {
     e->SetState(VORN_FRAMERATE, s.rate);
     EXPECT_EQ(dev().Count(Call::Reset), s.resets) << s.rate;
     EXPECT_EQ(dev().desc.vsync, s.vsyncNow) << s.rate;
-    EXPECT_EQ(e->m_fullscreenDesc.vsync, s.fullscreenVsync) << s.rate;
+    EXPECT_EQ(e->Graphics().FullscreenDesc().vsync, s.fullscreenVsync) << s.rate;
     EXPECT_EQ(e->GetState(VORN_FRAMERATE), s.rate);
   }
 }
@@ -299,24 +299,24 @@ TEST_F(LiveEngine, SoundSettingOpensAndClosesOnlyOnAChange) {
   e = AcquireImpl();
   e->SetState(VORN_SOUND, 0);
   e->SetState(VORN_SOUND, 1);  // no window yet: nothing opens
-  EXPECT_FALSE(e->m_soundOpen);
+  EXPECT_FALSE(e->Sound().IsOpen());
   e->SetState(VORN_SOUND, 0);
   ASSERT_TRUE(Start());
-  EXPECT_TRUE(e->m_soundOpen);  // whatever the setting holds
+  EXPECT_TRUE(e->Sound().IsOpen());  // whatever the setting holds
   EXPECT_EQ(e->GetState(VORN_SOUND), 0);
-  void* const device = e->m_alDevice;
+  void* const device = e->Sound().DeviceHandle();
   e->SetState(VORN_SOUND, 1);  // opening an open layer keeps it
-  EXPECT_EQ(e->m_alDevice, device);
+  EXPECT_EQ(e->Sound().DeviceHandle(), device);
 
   e->CloseSound();
   e->SetState(VORN_SOUND, 1);  // already true: nothing, though closed
-  EXPECT_FALSE(e->m_soundOpen);
+  EXPECT_FALSE(e->Sound().IsOpen());
   e->SetState(VORN_SOUND, 0);
-  EXPECT_FALSE(e->m_soundOpen);
+  EXPECT_FALSE(e->Sound().IsOpen());
   e->SetState(VORN_SOUND, 1);
-  EXPECT_TRUE(e->m_soundOpen);
+  EXPECT_TRUE(e->Sound().IsOpen());
   e->SetState(VORN_SOUND, 0);
-  EXPECT_FALSE(e->m_soundOpen);
+  EXPECT_FALSE(e->Sound().IsOpen());
   EXPECT_EQ(e->GetState(VORN_SOUND), 0);
 }
 

@@ -33,7 +33,7 @@ void PushClose() {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_CLOSE;
-  e.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(g_engine->m_window->NativeHandle()));
+  e.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(g_engine->Window()->NativeHandle()));
   SDL_PushEvent(&e);
 }
 
@@ -73,7 +73,7 @@ TEST(EngineWindow, InitializeOpensTheWindowAtTheSettingsSizeAndFramesRunUntilItC
   g_engine->SetState(VORN_CAPTION, reinterpret_cast<intptr_t>("Nereon window test"));
   ASSERT_TRUE(g_engine->Initialize());
 
-  auto* sdlWindow = static_cast<SDL_Window*>(g_engine->m_window->NativeHandle());
+  auto* sdlWindow = static_cast<SDL_Window*>(g_engine->Window()->NativeHandle());
   ASSERT_NE(sdlWindow, nullptr);
   int w = 0, h = 0;
   SDL_GetWindowSize(sdlWindow, &w, &h);
@@ -82,11 +82,11 @@ TEST(EngineWindow, InitializeOpensTheWindowAtTheSettingsSizeAndFramesRunUntilItC
   SDL_GL_GetDrawableSize(sdlWindow, &w, &h);
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 480);
-  ASSERT_NE(g_engine->m_device, nullptr);
-  g_engine->m_device->GetBackBufferSize(&w, &h);
+  ASSERT_NE(g_engine->Graphics().Device(), nullptr);
+  g_engine->Graphics().Device()->GetBackBufferSize(&w, &h);
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 480);
-  EXPECT_TRUE(g_engine->m_soundOpen);
+  EXPECT_TRUE(g_engine->Sound().IsOpen());
   EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow), "Nereon window test");
   g_engine->SetState(VORN_CAPTION, reinterpret_cast<intptr_t>("Renamed"));
   EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow), "Renamed");
@@ -100,9 +100,9 @@ TEST(EngineWindow, InitializeOpensTheWindowAtTheSettingsSizeAndFramesRunUntilItC
   EXPECT_GE(g_engine->GetRunTime(), 0.16f);
 
   g_engine->Shutdown();
-  EXPECT_EQ(g_engine->m_window.get(), nullptr);
-  EXPECT_EQ(g_engine->m_device.get(), nullptr);
-  EXPECT_FALSE(g_engine->m_soundOpen);
+  EXPECT_EQ(g_engine->Window(), nullptr);
+  EXPECT_EQ(g_engine->Graphics().Device(), nullptr);
+  EXPECT_FALSE(g_engine->Sound().IsOpen());
   g_engine->Shutdown();
   g_engine->Release();
   EXPECT_EQ(g_engineSingleton, nullptr);

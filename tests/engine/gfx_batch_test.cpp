@@ -167,6 +167,6 @@ TEST_F(GfxBatch, DrawingOutsideASceneChangesNothing) {
   const vornTriangle t = Triangle(texB, 0);
   e.vorn->DrawTriangle(&t);
   EXPECT_TRUE(e.device()->calls.empty());
-  EXPECT_EQ(e.vorn->m_appliedBlend, uint32_t{ALPHABLEND});
-  EXPECT_EQ(e.vorn->m_boundTexture, nullptr);
+  EXPECT_EQ(e.vorn->Graphics().AppliedBlend(), uint32_t{ALPHABLEND});
+  EXPECT_EQ(e.vorn->Graphics().BoundTexture(), nullptr);
 }

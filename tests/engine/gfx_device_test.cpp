@@ -189,7 +189,7 @@ TEST(GfxDevice, LostDeviceDrawsNothingAndResetRemakesTargets) {
   EXPECT_NE(t->texture->gpu, nullptr);
   EXPECT_NE(t->depth, nullptr);
   EXPECT_TRUE(e.device()->state.depthWrite);  // back to the device default
-  EXPECT_EQ(e.vorn->m_appliedBlend, uint32_t{ALPHABLEND});
+  EXPECT_EQ(e.vorn->Graphics().AppliedBlend(), uint32_t{ALPHABLEND});
   e.vorn->EndScene();
 
   // The callback's refusal makes that scene fail; the next one goes on.

@@ -55,7 +55,7 @@ TEST_F(GfxRaw, ThreeDimensionalDrawingBetweenTwoDimensionalLayers) {
   e.vorn->Restore2DState();
   EXPECT_EQ(e.device()->state.texture, tex->gpu);  // the batch's texture is back
   EXPECT_EQ(e.device()->state.world.m[3][0], 0.0f);
-  EXPECT_FALSE(e.vorn->m_3dMode);
+  EXPECT_FALSE(e.vorn->Graphics().In3DMode());
   e.vorn->EndRawScene();
   EXPECT_EQ(e.device()->Count(Call::Present), 1);
   e.vorn->FreeVertexBuffer(vb);
@@ -77,7 +77,7 @@ TEST_F(GfxRaw, SetTextureAndSetBlendModeKeepTheBatchTrue) {
   ASSERT_EQ(e.device()->draws.size(), 3u);
   for (const RecordedDraw& d : e.device()->draws) EXPECT_EQ(d.state.texture, tex->gpu);
   EXPECT_EQ(e.device()->draws[2].state.texture, tex->gpu);
-  EXPECT_EQ(e.vorn->m_appliedBlend, uint32_t{ALPHABLEND});
+  EXPECT_EQ(e.vorn->Graphics().AppliedBlend(), uint32_t{ALPHABLEND});
 }
 
 TEST_F(GfxRaw, ClearsAndBuffers) {

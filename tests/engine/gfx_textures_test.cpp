@@ -97,7 +97,7 @@ TEST_F(GfxTextures, LoadedImagesKeepTheirExactSizeAndPixels) {
   e.vorn->FreeTexture(made);
   e.vorn->FreeTexture(t);
   EXPECT_EQ(e.vorn->GetTextureWidth(t, true), 0);
-  EXPECT_TRUE(e.vorn->m_loadedTextures.empty());
+  EXPECT_TRUE(e.vorn->Graphics().LoadedTextureCount() == 0);
 }
 
 TEST_F(GfxTextures, FailedLoadsLeaveTheListsAlone) {
@@ -110,8 +110,8 @@ TEST_F(GfxTextures, FailedLoadsLeaveTheListsAlone) {
   EXPECT_EQ(e.vorn->LoadTexture(Bytes(png), Size(png), false), nullptr);
   EXPECT_EQ(e.vorn->LoadTexture(garbage, -5, false), nullptr);
   EXPECT_EQ(e.vorn->LoadTextureObject(garbage, sizeof garbage, false), nullptr);
-  EXPECT_TRUE(e.vorn->m_loadedTextures.empty());
-  EXPECT_TRUE(e.vorn->m_textureObjects.empty());
+  EXPECT_TRUE(e.vorn->Graphics().LoadedTextureCount() == 0);
+  EXPECT_TRUE(e.vorn->Graphics().TextureObjectCount() == 0);
   EXPECT_EQ(e.device()->liveTextures, before);
 }
 
@@ -155,13 +155,13 @@ TEST_F(GfxTextures, TextureObjects) {
   EXPECT_EQ(l->GetWidth(true), 3);
   EXPECT_EQ(l->GetHeight(true), 5);
   EXPECT_GT(l->GetD3DTexture()->gpu->levels, 1);  // a full chain
-  EXPECT_TRUE(e.vorn->m_loadedTextures.empty());  // objects are not in the loaded list
+  EXPECT_TRUE(e.vorn->Graphics().LoadedTextureCount() == 0);  // objects are not in the loaded list
   const int live = e.device()->liveTextures;
   e.vorn->FreeTextureObject(nullptr);
   e.vorn->FreeTextureObject(o);
   e.vorn->FreeTextureObject(l);
   EXPECT_EQ(e.device()->liveTextures, live - 2);
-  EXPECT_TRUE(e.vorn->m_textureObjects.empty());
+  EXPECT_TRUE(e.vorn->Graphics().TextureObjectCount() == 0);
 }
 
 TEST_F(GfxTextures, RenderTargets) {
@@ -187,11 +187,11 @@ TEST_F(GfxTextures, RenderTargets) {
   q.tex = tex;  // drawing a target into itself is the caller's business
   q.blend = ALPHABLEND;
   e.vorn->FreeRenderTarget(reinterpret_cast<vornTarget*>(&q));  // unknown: nothing
-  EXPECT_EQ(e.vorn->m_targets.size(), 1u);
+  EXPECT_EQ(e.vorn->Graphics().TargetCount(), 1u);
   e.vorn->FreeRenderTarget(t);
   EXPECT_EQ(e.device()->state.target, nullptr);
-  EXPECT_EQ(e.vorn->m_currentTarget, nullptr);
-  EXPECT_TRUE(e.vorn->m_targets.empty());
+  EXPECT_EQ(e.vorn->Graphics().CurrentTarget(), nullptr);
+  EXPECT_TRUE(e.vorn->Graphics().TargetCount() == 0);
   e.vorn->EndScene();
 }
 
@@ -239,7 +239,7 @@ TEST_F(GfxTextures, NamesAreReadThroughThePacks) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(e.vorn->GetTextureWidth(t, true), 6);
   EXPECT_EQ(e.vorn->LoadTexture("broken.png", 0, false), nullptr);
-  EXPECT_EQ(e.vorn->m_loadedTextures.size(), 1u);
+  EXPECT_EQ(e.vorn->Graphics().LoadedTextureCount(), 1u);
   e.vorn->FreeTexture(t);
   e.vorn->DropPack(dir.c_str());
   std::filesystem::remove_all(dir);

@@ -54,7 +54,7 @@ TEST_F(ChannelTest, BadAndFreeStreamHandlesAreIgnored) {
 TEST_F(ChannelTest, StreamGainIsMasterTimesOwnAndOneShotsKeepTheirs) {
   engine->SetStreamMasterVolume(0.7f);
   const int h = engine->LoadStream("missing.ogg");  // silent, but it has a source
-  const ALuint src = engine->m_streams[h]->Source();
+  const ALuint src = engine->StreamAt(h)->Source();
   EXPECT_FLOAT_EQ(engine->GetStreamVolume(h), 1.0f);
   EXPECT_FLOAT_EQ(SourceGain(src), 0.7f);
   engine->SetStreamVolume(h, 0.5f);
@@ -67,64 +67,65 @@ TEST_F(ChannelTest, StreamGainIsMasterTimesOwnAndOneShotsKeepTheirs) {
   EXPECT_FLOAT_EQ(engine->GetStreamMasterVolume(), 1.0f);
 
   engine->SetStreamMasterVolume(0.7f);
-  engine->m_oneShots[0] = NewStream();
+  engine->Sound().PutOneShot(0, NewStream());
   engine->PlayStreamOnce("effect.ogg", 0.5f);  // the next free channel
-  ASSERT_NE(engine->m_oneShots[1], nullptr);
-  EXPECT_FLOAT_EQ(SourceGain(engine->m_oneShots[1]->Source()), 0.5f);
+  ASSERT_NE(engine->Sound().OneShotAt(1), nullptr);
+  EXPECT_FLOAT_EQ(SourceGain(engine->Sound().OneShotAt(1)->Source()), 0.5f);
   engine->SetStreamMasterVolume(0.2f);
-  EXPECT_FLOAT_EQ(SourceGain(engine->m_oneShots[1]->Source()), 0.5f);
+  EXPECT_FLOAT_EQ(SourceGain(engine->Sound().OneShotAt(1)->Source()), 0.5f);
   // Its file is missing: it never plays and goes with the next update.
   engine->UpdateSound(0.016f);
-  EXPECT_EQ(engine->m_oneShots[1], nullptr);
+  EXPECT_EQ(engine->Sound().OneShotAt(1), nullptr);
 }
 
 TEST_F(ChannelTest, OneShotChannelsEmptyWhenTheirSoundEndsAndDropWhenFull) {
-  for (vornStream*& channel : engine->m_oneShots) {
-    channel = NewStream();
+  for (int c = 0; c < vornSound::kOneShotSlots; ++c) {
+    vornStream* channel = NewStream();
     channel->Play(false, 0.0f);
+    ASSERT_TRUE(engine->Sound().PutOneShot(c, channel));
   }
   engine->PlayStreamOnce("effect.ogg", 1.0f);  // a 33rd: no channel, not heard
-  for (vornStream* channel : engine->m_oneShots) ASSERT_NE(channel, nullptr);
-  engine->m_oneShots[7]->Stop(0.0f);
+  for (int c = 0; c < vornSound::kOneShotSlots; ++c) ASSERT_NE(engine->Sound().OneShotAt(c), nullptr) << c;
+  engine->Sound().OneShotAt(7)->Stop(0.0f);
   engine->UpdateSound(0.016f);
-  EXPECT_EQ(engine->m_oneShots[7], nullptr);
-  EXPECT_NE(engine->m_oneShots[8], nullptr);
+  EXPECT_EQ(engine->Sound().OneShotAt(7), nullptr);
+  EXPECT_NE(engine->Sound().OneShotAt(8), nullptr);
   // The rest play to their end and are emptied then.
   for (int pass = 0; pass < 200; ++pass) {
     Render(700);
     engine.platform.clock.Advance(16);
     engine->UpdateSound(0.016f);
   }
-  for (vornStream* channel : engine->m_oneShots) EXPECT_EQ(channel, nullptr);
+  for (int c = 0; c < vornSound::kOneShotSlots; ++c) EXPECT_EQ(engine->Sound().OneShotAt(c), nullptr) << c;
 }
 
 TEST_F(ChannelTest, PauseAllAudioHoldsStreamsAndChannels) {
   vornStream* music = NewStream();
-  engine->m_streams[3] = music;
+  engine->Sound().PutStream(3, music);
   engine->PlayStream(3, true, 0.0f);
   vornStream* idle = NewStream();
-  engine->m_streams[4] = idle;
-  engine->m_oneShots[0] = NewStream();
-  engine->m_oneShots[0]->Play(false, 0.0f);
+  engine->Sound().PutStream(4, idle);
+  engine->Sound().PutOneShot(0, NewStream());
+  engine->Sound().OneShotAt(0)->Play(false, 0.0f);
   engine->PauseAllAudio(true);
   EXPECT_TRUE(engine->IsStreamPaused(3));
   EXPECT_TRUE(engine->IsStreamPlaying(3));  // paused keeps the playing flag
   EXPECT_FALSE(engine->IsStreamPaused(4));
-  EXPECT_TRUE(engine->m_oneShots[0]->IsPaused());
+  EXPECT_TRUE(engine->Sound().OneShotAt(0)->IsPaused());
   // A paused channel is not emptied.
   for (int i = 0; i < 10; ++i) {
     Render(2000);
     engine->UpdateSound(0.05f);
   }
-  ASSERT_NE(engine->m_oneShots[0], nullptr);
+  ASSERT_NE(engine->Sound().OneShotAt(0), nullptr);
   engine->PauseAllAudio(false);
   EXPECT_FALSE(engine->IsStreamPaused(3));
   EXPECT_TRUE(engine->IsStreamPlaying(3));
-  EXPECT_FALSE(engine->m_oneShots[0]->IsPaused());
+  EXPECT_FALSE(engine->Sound().OneShotAt(0)->IsPaused());
 }
 
 TEST_F(ChannelTest, UpdateSoundServesStreamsInTheTable) {
-  engine->m_streams[1] = NewStream();
+  engine->Sound().PutStream(1, NewStream());
   engine->PlayStream(1, false, 0.0f);
   engine->StopStream(1, 6.0f);
   EXPECT_TRUE(engine->IsStreamFading(1));
@@ -134,5 +135,5 @@ TEST_F(ChannelTest, UpdateSoundServesStreamsInTheTable) {
   }
   EXPECT_FALSE(engine->IsStreamFading(1));
   EXPECT_FALSE(engine->IsStreamPlaying(1));
-  EXPECT_NE(engine->m_streams[1], nullptr);  // table streams stay until freed
+  EXPECT_NE(engine->StreamAt(1), nullptr);  // table streams stay until freed
 }

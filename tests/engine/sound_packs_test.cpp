@@ -79,8 +79,8 @@ TEST_F(PackSoundTest, SampleFromAPackIsHeard) {
 TEST_F(PackSoundTest, OneShotIsHeardOnceAtItsVolumeAndItsChannelEmpties) {
   engine->SetStreamMasterVolume(0.3f);
   engine->PlayStreamOnce("fx.ogg", 0.5f);
-  ASSERT_NE(engine->m_oneShots[0], nullptr);
-  EXPECT_FLOAT_EQ(SourceGain(engine->m_oneShots[0]->Source()), 0.5f);
+  ASSERT_NE(engine->Sound().OneShotAt(0), nullptr);
+  EXPECT_FLOAT_EQ(SourceGain(engine->Sound().OneShotAt(0)->Source()), 0.5f);
   std::vector<float> mix;
   for (int i = 0; i < 20; ++i) {
     const std::vector<float> part = Pass();
@@ -88,19 +88,20 @@ TEST_F(PackSoundTest, OneShotIsHeardOnceAtItsVolumeAndItsChannelEmpties) {
   }
   EXPECT_GT(Peak(mix, 0, 6000), 0.1f);
   EXPECT_NEAR(static_cast<double>(LastLoudFrame(mix)), 6000.0, 200.0);
-  EXPECT_EQ(engine->m_oneShots[0], nullptr);
+  EXPECT_EQ(engine->Sound().OneShotAt(0), nullptr);
 }
 
 TEST_F(PackSoundTest, AThirtyThirdOneShotIsDropped) {
   for (int i = 0; i < 33; ++i) engine->PlayStreamOnce("menu.ogg", 1.0f);
-  for (vornStream* channel : engine->m_oneShots) {
-    ASSERT_NE(channel, nullptr);
+  for (int c = 0; c < vornSound::kOneShotSlots; ++c) {
+    const vornStream* channel = engine->Sound().OneShotAt(c);
+    ASSERT_NE(channel, nullptr) << c;
     EXPECT_TRUE(channel->IsPlaying());
   }
   // The 33rd took nothing: a channel freed now is found empty, not refilled.
-  engine->m_oneShots[31]->Stop(0.0f);
+  engine->Sound().OneShotAt(31)->Stop(0.0f);
   Pass();
-  EXPECT_EQ(engine->m_oneShots[31], nullptr);
+  EXPECT_EQ(engine->Sound().OneShotAt(31), nullptr);
 }
 
 class MusicMgrTest : public PackSoundTest {
@@ -130,10 +131,10 @@ TEST_F(MusicMgrTest, PlayingTwiceStartsOnce) {
   PassFor(2000);  // a step at most per pass: 100 passes of 15 ms
   EXPECT_FALSE(engine->IsStreamFading(Handle("menu")));
   // A steady stream is left as it is by a second Play.
-  const float gain = SourceGain(engine->m_streams[Handle("menu")]->Source());
+  const float gain = SourceGain(engine->StreamAt(Handle("menu"))->Source());
   music.Play("menu", true, 6.0f);
   EXPECT_FALSE(engine->IsStreamFading(Handle("menu")));
-  EXPECT_FLOAT_EQ(SourceGain(engine->m_streams[Handle("menu")]->Source()), gain);
+  EXPECT_FLOAT_EQ(SourceGain(engine->StreamAt(Handle("menu"))->Source()), gain);
 }
 
 TEST_F(MusicMgrTest, PlayDuringAFadeOutFadesBackIn) {
@@ -141,7 +142,7 @@ TEST_F(MusicMgrTest, PlayDuringAFadeOutFadesBackIn) {
   Pass();
   music.Stop("menu", 6.0f);
   PassFor(200);  // part of the way down
-  vornStream* s = engine->m_streams[Handle("menu")];
+  vornStream* s = engine->StreamAt(Handle("menu"));
   const float level = s->FadeLevel();
   ASSERT_GT(level, 0.2f);
   ASSERT_LT(level, 0.9f);
@@ -163,7 +164,7 @@ TEST_F(MusicMgrTest, StopFadesToSilenceAndThePurgeForgetsIt) {
   EXPECT_TRUE(engine->IsStreamFading(Handle("map")));
   PassFor(2000);
   EXPECT_FALSE(engine->IsStreamPlaying(Handle("map")));
-  EXPECT_LE(engine->m_streams[Handle("map")]->FadeLevel(), 0.0f);
+  EXPECT_LE(engine->StreamAt(Handle("map"))->FadeLevel(), 0.0f);
   EXPECT_EQ(music.EntryCount(), 1);
   music.PurgeFinished();
   EXPECT_EQ(music.EntryCount(), 0);

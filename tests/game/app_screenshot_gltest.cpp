@@ -154,7 +154,7 @@ class ScreenshotApp final : public CApp {
   vornSprite* RightEar() { return m_rightEar; }
   // A mouse move in window coordinates, through the window system's queue.
   void PushMouseMove(int x, int y) {
-    auto* window = static_cast<SDL_Window*>(static_cast<VORN_Impl*>(m_engine)->m_window->NativeHandle());
+    auto* window = static_cast<SDL_Window*>(static_cast<VORN_Impl*>(m_engine)->Window()->NativeHandle());
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = SDL_GetWindowID(window);

@@ -210,10 +210,11 @@ TEST_F(SceneFish, HeroineAndTheWKeyMakeOnlyTheBigFishFlee) {
     Prop heroine(AQUA_HEROINE, vornVec3(r.x, 500, 110), vornVec3(r.x - 50, r.x + 50, 100));
     Scene scene{f.get(), &heroine};
     Scene alone{f.get()};
-    e.vorn->m_keyEdges[87] = r.heroine ? 0 : 1;
+    // W went down this frame (through the window procedure's own queue).
+    if (!r.heroine) e.vorn->QueueEvent(VORN_EV_KEYDOWN, 'W', 0, 0, VORN_Impl::kNoPosition, VORN_Impl::kNoPosition);
     e.vorn->SeedRandom(3);
     f->Update(kDt, r.heroine ? scene.list : alone.list);
-    e.vorn->m_keyEdges[87] = 0;
+    e.vorn->ClearFrameInput();
     if (!r.flees) {
       ExpectVec(f->heading, vornVec3(0, 0.2f, 1));
       EXPECT_EQ(f->speed, 0.3f);

@@ -66,7 +66,7 @@ class MapShotApp final : public CApp {
   c_VORN* Engine() { return m_engine; }
   cMap* Map() { return dynamic_cast<cMap*>(m_map); }
   void PushMouseMove(int x, int y) {
-    auto* window = static_cast<SDL_Window*>(static_cast<VORN_Impl*>(m_engine)->m_window->NativeHandle());
+    auto* window = static_cast<SDL_Window*>(static_cast<VORN_Impl*>(m_engine)->Window()->NativeHandle());
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = SDL_GetWindowID(window);

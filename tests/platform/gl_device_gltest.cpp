@@ -273,9 +273,9 @@ TEST(GlDevice, FullScreenSwitchResetsOntoTheWindowsRealSize) {
   // The desktop's size where the window system carries full screen out;
   // the window's own where it does not (no window manager).
   int rw = 0, rh = 0;
-  g.vorn->m_window->GetDrawableSize(&rw, &rh);
+  g.vorn->Window()->GetDrawableSize(&rw, &rh);
   int w = 0, h = 0;
-  g.vorn->m_device->GetBackBufferSize(&w, &h);
+  g.vorn->Graphics().Device()->GetBackBufferSize(&w, &h);
   EXPECT_EQ(w, rw);
   EXPECT_EQ(h, rh);
   EXPECT_NE(t->texture->gpu, nullptr);  // made again

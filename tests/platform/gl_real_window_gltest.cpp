@@ -35,7 +35,7 @@ struct XWin {
 bool XOf(GlEngine& g, XWin* out) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  auto* w = static_cast<SDL_Window*>(g.vorn->m_window->NativeHandle());
+  auto* w = static_cast<SDL_Window*>(g.vorn->Window()->NativeHandle());
   if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   out->display = info.info.x11.display;
   out->window = info.info.x11.window;
@@ -99,7 +99,7 @@ vornQuad Quad(float x0, float y0, float x1, float y1, uint32_t color) {
 }
 
 void PumpEngine(GlEngine& g) {
-  g.vorn->m_platform->windows->PumpMessages([&g](const platform::Message& m) {
+  g.vorn->Platform()->windows->PumpMessages([&g](const platform::Message& m) {
     g.vorn->EngineWindowProc(m);
     return true;
   });
@@ -204,7 +204,7 @@ TEST_P(RealWindow, TheWindowShowsTheWholeVirtualScreenAndTheMouseLandsUnderThePo
   ASSERT_EQ(geo.h, 768);
 
   int bw = 0, bh = 0;
-  g.vorn->m_device->GetBackBufferSize(&bw, &bh);
+  g.vorn->Graphics().Device()->GetBackBufferSize(&bw, &bh);
   EXPECT_EQ(bw, geo.w);
   EXPECT_EQ(bh, geo.h);
 
@@ -239,7 +239,7 @@ TEST_P(RealWindow, TheWindowShowsTheWholeVirtualScreenAndTheMouseLandsUnderThePo
   XWarpPointer(x.display, 0, x.window, 0, 0, 0, 0, px, py);
   XSync(x.display, False);
   int wx = -1, wy = -1;
-  g.vorn->m_window->GetMousePosition(&wx, &wy);
+  g.vorn->Window()->GetMousePosition(&wx, &wy);
   EXPECT_EQ(wx, px);
   EXPECT_EQ(wy, py);
   float mx = -1, my = -1;
@@ -271,7 +271,7 @@ TEST_P(RealWindow, TheWindowShowsTheWholeVirtualScreenAndTheMouseLandsUnderThePo
   if (c.start != Start::Windowed) {
     g.vorn->SetState(VORN_FULLSCREEN, 0);
     Settle(g);
-    g.vorn->m_device->GetBackBufferSize(&bw, &bh);
+    g.vorn->Graphics().Device()->GetBackBufferSize(&bw, &bh);
     EXPECT_EQ(bw, 1024);
     EXPECT_EQ(bh, 768);
   }

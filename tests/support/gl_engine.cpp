@@ -33,6 +33,6 @@ bool GlEngine::Start(int w, int h, bool depth, bool fullscreen) {
 
 std::vector<uint32_t> GlEngine::Read() {
   std::vector<uint32_t> px;
-  vorn->m_device->ReadBackBuffer(&px, &width, &height);
+  vorn->Graphics().Device()->ReadBackBuffer(&px, &width, &height);
   return px;
 }

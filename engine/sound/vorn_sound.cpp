@@ -1,12 +1,12 @@
-// VORN_Impl: sound samples, and the sound layer's opening, update and closing.
+#include "engine/sound/vorn_sound.h"
+
 #include <cstdlib>
 #include <new>
 #include <string>
 
-#include "engine/core/vorn_impl.h"
+#include "engine/core/diag_log.h"
 #include "engine/sound/sound_device.h"
 #include "engine/sound/vorn_sample.h"
-#include "engine/sound/vorn_sound2.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 
@@ -16,15 +16,18 @@ constexpr const char* kNotifierName = "Meldex.dll";
 
 }  // namespace
 
-vornSample* VORN_Impl::SampleAt(int handle) {
+vornSample* vornSound::SampleAt(int handle) {
   if (handle < 1 || handle >= kSampleSlots) return nullptr;
   return m_samples[handle];
 }
 
-bool VORN_Impl::OpenSound() {
+bool vornSound::Open() {
   if (m_soundOpen) return true;
   vornSoundDevice dev;
-  if (!vornOpenSoundDevice(&dev)) NotifyNoSoundDevice();
+  if (!vornOpenSoundDevice(&dev)) {
+    vorn::DiagLog("sound: no sound output device could be opened; the program ends");
+    NotifyNoSoundDevice();
+  }
   m_alDevice = dev.device;
   m_alContext = dev.context;
   for (vornSample*& s : m_samples) s = nullptr;
@@ -38,8 +41,8 @@ bool VORN_Impl::OpenSound() {
 
 // The notifier comes from the program's own folder, never from the current
 // one; the process then ends with nothing saved or reported.
-void VORN_Impl::NotifyNoSoundDevice() {
-  platform::System* system = m_platform ? m_platform->system : nullptr;
+void vornSound::NotifyNoSoundDevice() {
+  platform::System* system = m_services ? m_services->system : nullptr;
   if (system) {
     const std::string folder = system->ProgramFolder();
     if (!folder.empty()) system->Spawn(folder + kNotifierName, {});
@@ -47,7 +50,7 @@ void VORN_Impl::NotifyNoSoundDevice() {
   std::_Exit(1);
 }
 
-void VORN_Impl::UpdateSound(float dt) {
+void vornSound::Update(float dt) {
   if (!m_soundOpen) return;
   for (int h = 1; h < kSampleSlots; ++h) {
     if (m_samples[h]) m_samples[h]->CollectVoices(dt);
@@ -55,7 +58,7 @@ void VORN_Impl::UpdateSound(float dt) {
   UpdateStreams(dt);
 }
 
-void VORN_Impl::CloseSound() {
+void vornSound::Close() {
   if (!m_soundOpen) return;
   FreeAllSamples();
   CloseStreams();
@@ -68,86 +71,77 @@ void VORN_Impl::CloseSound() {
   m_soundOpen = false;
 }
 
-int VORN_Impl::LoadSample(const char* name) {
-  if (!m_soundOpen) return 0;
+int vornSound::LoadSample(const char* name) {
+  if (!m_soundOpen) {
+    // Said once: with sound off, every sample of a loading pass comes here.
+    if (!m_saidNoSamples) vorn::DiagLog("sound is off: no sample is loaded");
+    m_saidNoSamples = true;
+    return 0;
+  }
   for (int h = 1; h < kSampleSlots; ++h) {
     if (m_samples[h]) continue;
-    m_samples[h] = new vornSample(this, name);
+    m_samples[h] = new vornSample(m_files, name);
     SetSampleVolume(h, 1.0f);
     return h;
   }
+  vorn::DiagLog("sample %s: all %d sample handles are taken", name ? name : "(no name)", kSampleSlots - 1);
   return 0;
 }
 
-void VORN_Impl::FreeSample(int handle) {
+void vornSound::FreeSample(int handle) {
   vornSample* s = SampleAt(handle);
   if (!s) return;
   delete s;
   m_samples[handle] = nullptr;
 }
 
-void VORN_Impl::FreeAllSamples() {
+void vornSound::FreeAllSamples() {
   for (int h = 1; h < kSampleSlots; ++h) FreeSample(h);
 }
 
-void VORN_Impl::PlaySample(int handle, bool loop) {
+void vornSound::PlaySample(int handle, bool loop) {
   if (vornSample* s = SampleAt(handle)) s->Play(loop);
 }
 
-void VORN_Impl::PlaySampleOverlap(int handle) {
+void vornSound::PlaySampleOverlap(int handle) {
   if (vornSample* s = SampleAt(handle)) s->PlayOverlap();
 }
 
-void VORN_Impl::StopSample(int handle) {
+void vornSound::StopSample(int handle) {
   if (vornSample* s = SampleAt(handle)) s->Stop();
 }
 
-void VORN_Impl::PauseSample(int handle) {
+void vornSound::PauseSample(int handle) {
   if (vornSample* s = SampleAt(handle)) s->Pause();
 }
 
-bool VORN_Impl::IsSamplePaused(int handle) {
+bool vornSound::IsSamplePaused(int handle) {
   vornSample* s = SampleAt(handle);
   return s && s->IsPaused();
 }
 
-bool VORN_Impl::IsSamplePlaying(int handle) {
+bool vornSound::IsSamplePlaying(int handle) {
   vornSample* s = SampleAt(handle);
   return s && s->IsPlaying();
 }
 
 // Each sample keeps its own volume; the gain is always master x own, so a
 // master of 0 silences without losing the volumes.
-void VORN_Impl::SetSampleVolume(int handle, float volume) {
+void vornSound::SetSampleVolume(int handle, float volume) {
   vornSample* s = SampleAt(handle);
   if (!s) return;
   s->m_volume = volume;
   s->SetGain(m_sampleMasterVolume * volume);
 }
 
-float VORN_Impl::GetSampleVolume(int handle) {
+float vornSound::GetSampleVolume(int handle) {
   vornSample* s = SampleAt(handle);
   return s ? s->m_volume : 0.0f;
 }
 
-void VORN_Impl::SetSampleMasterVolume(float volume) {
+void vornSound::SetSampleMasterVolume(float volume) {
   m_sampleMasterVolume = volume;
   for (int h = 1; h < kSampleSlots; ++h) {
     if (vornSample* s = m_samples[h]) s->SetGain(volume * s->m_volume);
   }
-}
-
-float VORN_Impl::GetSampleMasterVolume() { return m_sampleMasterVolume; }
-
-VORN_SOUND2* VORN_Impl::CreateSoundObject(const char* name) {
-  const int handle = LoadSample(name);
-  if (handle == 0) return nullptr;
-  return new VORN_SOUND2_Impl(handle);
-}
-
-void VORN_Impl::FreeSoundObject(VORN_SOUND2* obj) {
-  if (!obj) return;
-  auto* impl = static_cast<VORN_SOUND2_Impl*>(obj);
-  FreeSample(impl->Handle());
-  delete impl;
 }

@@ -1,8 +1,10 @@
-// VORN_Impl: textures and render targets.
+// vornGraphics: textures and render targets.
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/vorn_impl.h"
+#include "engine/core/c_vorn.h"
+#include "engine/core/diag_log.h"
+#include "engine/draw/vorn_graphics.h"
 #include "engine/draw/gfx_records.h"
 #include "engine/draw/texture_object.h"
 #include "platform/image/bmp_writer.h"
@@ -23,26 +25,36 @@ bool Lockable(TextureFormat f) { return f == TextureFormat::A8R8G8B8 || f == Tex
 
 // One try of the image loader: the data as the image file's own format
 // (`own`), or converted to A8R8G8B8.
-platform::Texture* CreateFromImage(platform::GpuDevice& device, const uint8_t* data, size_t size, bool own,
-                                   bool mipmap, int* imageWidth, int* imageHeight) {
+// On failure *why says what went wrong.
+platform::Texture* CreateFromImage(platform::GpuDevice& device, const uint8_t* data, size_t size, bool own, bool mipmap,
+                                   int* imageWidth, int* imageHeight, const char** why) {
   platform::TextureDesc desc;
   desc.mipmaps = mipmap;
   platform::TextureData contents;
   platform::image::Image png;
   platform::image::DdsImage dds;
   if (platform::image::IsPng(data, size)) {
-    if (!platform::image::DecodePng(data, size, &png)) return nullptr;
+    if (!platform::image::DecodePng(data, size, &png)) {
+      *why = "the PNG image could not be decoded";
+      return nullptr;
+    }
     desc.width = png.width;
     desc.height = png.height;
     desc.format = TextureFormat::A8R8G8B8;
     contents.pixels = png.pixels.data();
   } else if (platform::image::IsDds(data, size)) {
-    if (!platform::image::ReadDds(data, size, &dds)) return nullptr;
+    if (!platform::image::ReadDds(data, size, &dds)) {
+      *why = "the DDS image could not be read";
+      return nullptr;
+    }
     desc.width = dds.width;
     desc.height = dds.height;
     if (platform::IsCompressed(dds.format)) {
       // Block formats are kept as they are; there is no conversion of them.
-      if (!own) return nullptr;
+      if (!own) {
+        *why = "a compressed DDS image the device refused";
+        return nullptr;
+      }
       desc.format = dds.format;
       contents.levels = dds.levels;
       if (!mipmap) contents.levels.resize(1);
@@ -51,37 +63,35 @@ platform::Texture* CreateFromImage(platform::GpuDevice& device, const uint8_t* d
       contents.pixels = dds.pixels.data();
     }
   } else {
+    *why = "neither a PNG nor a DDS image";
     return nullptr;
   }
   platform::Texture* t = device.CreateTexture(desc, &contents);
   if (t) {
     *imageWidth = desc.width;
     *imageHeight = desc.height;
+  } else {
+    *why = "the device could not make a texture of its size and format";
   }
   return t;
 }
 
 }  // namespace
 
-vornTexture* VORN_Impl::WrapTexture(platform::Texture* gpu, bool ofTarget) {
+vornTexture* vornGraphics::WrapTexture(platform::Texture* gpu, bool ofTarget) {
   auto* t = new vornTexture{gpu, ofTarget};
   m_textures.insert(t);
   return t;
 }
 
-void VORN_Impl::ReleaseTextureHandle(vornTexture* tex) {
-  if (m_boundTexture == tex) {
-    // Primitives already batched with it are drawn first.
-    FlushBatch(false);
-    m_boundTexture = nullptr;
-    if (m_device) m_device->SetTexture(nullptr);
-  }
+void vornGraphics::ReleaseTextureHandle(vornTexture* tex) {
+  UnbindTexture(tex);
   if (m_device && tex->gpu) m_device->DestroyTexture(tex->gpu);
   m_textures.erase(tex);
   delete tex;
 }
 
-bool VORN_Impl::MakeTargetSurfaces(vornTarget* t) {
+bool vornGraphics::MakeTargetSurfaces(vornTarget* t) {
   if (!m_device) return false;
   platform::TextureDesc desc;
   desc.width = t->width;
@@ -105,12 +115,8 @@ bool VORN_Impl::MakeTargetSurfaces(vornTarget* t) {
   return true;
 }
 
-void VORN_Impl::ReleaseTargetSurfaces(vornTarget* t) {
-  if (m_boundTexture == t->texture) {
-    FlushBatch(false);
-    m_boundTexture = nullptr;
-    if (m_device) m_device->SetTexture(nullptr);
-  }
+void vornGraphics::ReleaseTargetSurfaces(vornTarget* t) {
+  UnbindTexture(t->texture);
   if (m_device) {
     if (t->texture->gpu) m_device->DestroyTexture(t->texture->gpu);
     if (t->depth) m_device->DestroyDepthSurface(t->depth);
@@ -119,14 +125,18 @@ void VORN_Impl::ReleaseTargetSurfaces(vornTarget* t) {
   t->depth = nullptr;
 }
 
-vornTarget* VORN_Impl::CreateRenderTarget(int w, int h, bool depth) {
-  if (!m_device || w <= 0 || h <= 0) return nullptr;
+vornTarget* vornGraphics::CreateRenderTarget(int w, int h, bool depth) {
+  if (!m_device || w <= 0 || h <= 0) {
+    vorn::DiagLog("render target %d x %d: %s", w, h, m_device ? "no size" : "there is no graphics device");
+    return nullptr;
+  }
   auto* t = new vornTarget();
   t->width = w;
   t->height = h;
   t->wantsDepth = depth;
   t->texture = WrapTexture(nullptr, true);
   if (!MakeTargetSurfaces(t)) {
+    vorn::DiagLog("render target: the device could not make a %d x %d surface%s", w, h, depth ? " with depth" : "");
     m_textures.erase(t->texture);
     delete t->texture;
     delete t;
@@ -136,7 +146,7 @@ vornTarget* VORN_Impl::CreateRenderTarget(int w, int h, bool depth) {
   return t;
 }
 
-void VORN_Impl::FreeRenderTarget(vornTarget* target) {
+void vornGraphics::FreeRenderTarget(vornTarget* target) {
   const auto it = std::find(m_targets.begin(), m_targets.end(), target);
   if (it == m_targets.end()) return;
   // Freeing the surface being drawn into: the device goes back to the screen.
@@ -151,46 +161,76 @@ void VORN_Impl::FreeRenderTarget(vornTarget* target) {
   delete target;
 }
 
-vornTexture* VORN_Impl::GetTargetTexture(vornTarget* target) { return target ? target->texture : nullptr; }
+vornTexture* vornGraphics::GetTargetTexture(vornTarget* target) { return target ? target->texture : nullptr; }
 
-vornTexture* VORN_Impl::CreateTexture(int w, int h) {
-  if (!m_device || w <= 0 || h <= 0) return nullptr;
+vornTexture* vornGraphics::CreateTexture(int w, int h) {
+  if (!m_device || w <= 0 || h <= 0) {
+    vorn::DiagLog("texture %d x %d: %s", w, h, m_device ? "no size" : "there is no graphics device");
+    return nullptr;
+  }
   platform::TextureDesc desc;
   desc.width = w;
   desc.height = h;
   desc.format = TextureFormat::A8R8G8B8;
   platform::Texture* gpu = m_device->CreateTexture(desc, nullptr);
-  return gpu ? WrapTexture(gpu, false) : nullptr;
+  if (!gpu) {
+    vorn::DiagLog("texture: the device could not make a %d x %d texture", w, h);
+    return nullptr;
+  }
+  return WrapTexture(gpu, false);
 }
 
-vornTexture* VORN_Impl::LoadImageTexture(const char* nameOrData, int size, bool mipmap, int* imageWidth,
-                                         int* imageHeight) {
-  if (!m_device || !nameOrData || size < 0) return nullptr;
+vornTexture* vornGraphics::LoadImageTexture(const char* nameOrData, int size, bool mipmap, int* imageWidth,
+                                            int* imageHeight) {
+  if (!nameOrData || size < 0) {
+    vorn::DiagLog("texture: no file name or image data given");
+    return nullptr;
+  }
+  // A file name is said as it is; image data by its size only.
+  const auto fail = [&](const char* why) {
+    if (size == 0) {
+      vorn::DiagLog("texture %s: %s", nameOrData, why);
+    } else {
+      vorn::DiagLog("texture from %d bytes of image data: %s", size, why);
+    }
+    return nullptr;
+  };
+  if (!m_device) {
+    // Said once, not per file: a loading pass without a device asks for every
+    // texture, and formatting each line would slow the pass down.
+    if (!m_saidNoDevice) vorn::DiagLog("texture: there is no graphics device; no texture is loaded");
+    m_saidNoDevice = true;
+    return nullptr;
+  }
   char* packData = nullptr;
   const uint8_t* data = reinterpret_cast<const uint8_t*>(nameOrData);
   size_t n = static_cast<size_t>(size);
   if (size == 0) {
     int read = 0;
-    packData = ReadPackFile(nameOrData, &read);
-    if (!packData) return nullptr;
+    packData = m_host->ReadGraphicsFile(nameOrData, &read);
+    if (!packData) return fail("no pack has this file");
     data = reinterpret_cast<const uint8_t*>(packData);
     n = read > 0 ? static_cast<size_t>(read) : 0;
   }
   const bool ddsFirst = platform::image::IsDds(data, n);
-  platform::Texture* gpu = CreateFromImage(*m_device, data, n, ddsFirst, mipmap, imageWidth, imageHeight);
-  if (!gpu) gpu = CreateFromImage(*m_device, data, n, !ddsFirst, mipmap, imageWidth, imageHeight);
-  if (packData) FreePackFile(packData);
-  return gpu ? WrapTexture(gpu, false) : nullptr;
+  const char* why = "";
+  platform::Texture* gpu = CreateFromImage(*m_device, data, n, ddsFirst, mipmap, imageWidth, imageHeight, &why);
+  // The first try's reason is the one that tells: the second is a fallback.
+  const char* firstWhy = why;
+  if (!gpu) gpu = CreateFromImage(*m_device, data, n, !ddsFirst, mipmap, imageWidth, imageHeight, &why);
+  if (packData) m_host->FreeGraphicsFile(packData);
+  if (!gpu) return fail(firstWhy);
+  return WrapTexture(gpu, false);
 }
 
-vornTexture* VORN_Impl::LoadTexture(const char* nameOrData, int size, bool mipmap) {
+vornTexture* vornGraphics::LoadTexture(const char* nameOrData, int size, bool mipmap) {
   int w = 0, h = 0;
   vornTexture* t = LoadImageTexture(nameOrData, size, mipmap, &w, &h);
   if (t) m_loadedTextures.push_back({t, w, h});
   return t;
 }
 
-void VORN_Impl::FreeTexture(vornTexture* tex) {
+void vornGraphics::FreeTexture(vornTexture* tex) {
   if (!tex || !m_textures.count(tex)) return;
   for (auto it = m_loadedTextures.rbegin(); it != m_loadedTextures.rend(); ++it) {
     if (it->texture == tex) {
@@ -203,7 +243,7 @@ void VORN_Impl::FreeTexture(vornTexture* tex) {
   ReleaseTextureHandle(tex);
 }
 
-int VORN_Impl::GetTextureWidth(vornTexture* tex, bool imageSize) {
+int vornGraphics::GetTextureWidth(vornTexture* tex, bool imageSize) {
   if (!tex) return 0;
   if (imageSize) {
     for (auto it = m_loadedTextures.rbegin(); it != m_loadedTextures.rend(); ++it)
@@ -213,7 +253,7 @@ int VORN_Impl::GetTextureWidth(vornTexture* tex, bool imageSize) {
   return tex->gpu ? tex->gpu->width : 0;
 }
 
-int VORN_Impl::GetTextureHeight(vornTexture* tex, bool imageSize) {
+int vornGraphics::GetTextureHeight(vornTexture* tex, bool imageSize) {
   if (!tex) return 0;
   if (imageSize) {
     for (auto it = m_loadedTextures.rbegin(); it != m_loadedTextures.rend(); ++it)
@@ -223,41 +263,49 @@ int VORN_Impl::GetTextureHeight(vornTexture* tex, bool imageSize) {
   return tex->gpu ? tex->gpu->height : 0;
 }
 
-uint32_t* VORN_Impl::LockTexture(vornTexture* tex, bool readOnly, int x, int y, int w, int h) {
-  if (!m_device || !tex || !tex->gpu || !Lockable(tex->gpu->format)) return nullptr;
+uint32_t* vornGraphics::LockTexture(vornTexture* tex, bool readOnly, int x, int y, int w, int h) {
+  if (!m_device || !tex || !tex->gpu || !Lockable(tex->gpu->format)) {
+    // Hit tests may lock every frame: the line is said once.
+    if (!m_saidNoLock) vorn::DiagLog("texture lock: no device, no texture, or a compressed one");
+    m_saidNoLock = true;
+    return nullptr;
+  }
   const platform::Texture& t = *tex->gpu;
   size_t offset = 0;
   if (w != 0 && h != 0) {
     // A rectangle outside the texture is refused, as the device would.
-    if (x < 0 || y < 0 || w < 0 || h < 0 || x > t.width - w || y > t.height - h) return nullptr;
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x > t.width - w || y > t.height - h) {
+      vorn::DiagLog("texture lock: the rectangle is not inside the texture");
+      return nullptr;
+    }
     offset = static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x);
   }
   uint32_t* base = m_device->LockTexture(tex->gpu, readOnly);
   return base ? base + offset : nullptr;
 }
 
-void VORN_Impl::UnlockTexture(vornTexture* tex) {
+void vornGraphics::UnlockTexture(vornTexture* tex) {
   if (m_device && tex && tex->gpu && tex->gpu->locked) m_device->UnlockTexture(tex->gpu);
 }
 
-VORN_TEX* VORN_Impl::CreateTextureObject(int w, int h) {
+VORN_TEX* vornGraphics::CreateTextureObject(int w, int h) {
   vornTexture* t = CreateTexture(w, h);
   if (!t) return nullptr;
-  auto* obj = new VORN_TEX_Impl(this, t, t->gpu->width, t->gpu->height, w, h);
+  auto* obj = new VORN_TEX_Impl(m_host->GraphicsEngine(), t, t->gpu->width, t->gpu->height, w, h);
   m_textureObjects.push_back(obj);
   return obj;
 }
 
-VORN_TEX* VORN_Impl::LoadTextureObject(const char* nameOrData, int size, bool mipmap) {
+VORN_TEX* vornGraphics::LoadTextureObject(const char* nameOrData, int size, bool mipmap) {
   int w = 0, h = 0;
   vornTexture* t = LoadImageTexture(nameOrData, size, mipmap, &w, &h);
   if (!t) return nullptr;
-  auto* obj = new VORN_TEX_Impl(this, t, t->gpu->width, t->gpu->height, w, h);
+  auto* obj = new VORN_TEX_Impl(m_host->GraphicsEngine(), t, t->gpu->width, t->gpu->height, w, h);
   m_textureObjects.push_back(obj);
   return obj;
 }
 
-void VORN_Impl::FreeTextureObject(VORN_TEX* obj) {
+void vornGraphics::FreeTextureObject(VORN_TEX* obj) {
   if (!obj) return;
   const auto it = std::find(m_textureObjects.rbegin(), m_textureObjects.rend(), obj);
   if (it == m_textureObjects.rend()) return;
@@ -268,11 +316,14 @@ void VORN_Impl::FreeTextureObject(VORN_TEX* obj) {
   if (tex && m_textures.count(tex)) ReleaseTextureHandle(tex);
 }
 
-void VORN_Impl::SaveScreenshot(const char* file) {
+void vornGraphics::SaveScreenshot(const char* file) {
   if (!m_device || !file) return;
   std::vector<uint32_t> pixels;
   int w = 0, h = 0;
-  if (!m_device->ReadBackBuffer(&pixels, &w, &h)) return;
-  if (pixels.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return;
-  platform::image::WriteBmp(file, w, h, pixels.data());
+  if (!m_device->ReadBackBuffer(&pixels, &w, &h) || pixels.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) {
+    vorn::DiagLog("screenshot %s: the back buffer could not be read", file);
+    return;
+  }
+  if (!platform::image::WriteBmp(file, w, h, pixels.data()))
+    vorn::DiagLog("screenshot %s: it could not be written", file);
 }

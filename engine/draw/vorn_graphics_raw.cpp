@@ -1,14 +1,16 @@
-// VORN_Impl: raw device operations.
+// vornGraphics: the raw device for 3-D drawing and its buffers.
 #include <climits>
 
-#include "engine/core/vorn_impl.h"
+#include "engine/core/diag_log.h"
+#include "engine/core/vorn_settings.h"
+#include "engine/draw/vorn_graphics.h"
 #include "engine/draw/device_math.h"
 #include "engine/draw/gfx_records.h"
 #include "engine/draw/texture_object.h"
 
 using platform::TransformKind;
 
-void VORN_Impl::RawDevice::SetWorldTransform(const float* matrix16) {
+void vornGraphics::RawDevice::SetWorldTransform(const float* matrix16) {
   if (!m_owner->m_device || !matrix16) return;
   platform::Mat4 m;
   for (int i = 0; i < 16; ++i) m.data()[i] = matrix16[i];
@@ -16,11 +18,14 @@ void VORN_Impl::RawDevice::SetWorldTransform(const float* matrix16) {
   m_owner->m_device->SetTransform(TransformKind::World, m);
 }
 
-vornRawDevice* VORN_Impl::GetD3DDevice() { return m_device ? &m_rawDevice : nullptr; }
+vornRawDevice* vornGraphics::GetRawDevice() { return m_device ? &m_rawDevice : nullptr; }
 
-bool VORN_Impl::BeginRawScene(vornTarget* target) {
+bool vornGraphics::BeginRawScene(vornTarget* target) {
   if (!PrepareDevice()) return false;
-  if (m_batch) return false;
+  if (m_batch) {
+    vorn::DiagLog("graphics: a scene is already open");
+    return false;
+  }
   if (target != m_currentTarget) {
     if (!BindTarget(target)) return false;
     m_currentTarget = target;
@@ -28,19 +33,19 @@ bool VORN_Impl::BeginRawScene(vornTarget* target) {
   return OpenSceneBatch();
 }
 
-void VORN_Impl::EndRawScene() {
+void vornGraphics::EndRawScene() {
   if (!m_device) return;
   FlushBatch(true);
   m_device->EndScene();
   if (!m_currentTarget) m_device->Present();
 }
 
-void VORN_Impl::ClearBuffers(uint32_t color, bool target, bool depth, bool stencil) {
+void vornGraphics::ClearBuffers(uint32_t color, bool target, bool depth, bool stencil) {
   if (!m_device) return;
-  m_device->Clear(nullptr, target, depth && m_depthBuffer, stencil, color, 1.0f);
+  m_device->Clear(nullptr, target, depth && m_settings->DepthBuffer(), stencil, color, 1.0f);
 }
 
-void VORN_Impl::Restore2DState() {
+void vornGraphics::Restore2DState() {
   m_3dMode = false;
   if (!m_device) return;
   int w = 0, h = 0;
@@ -53,7 +58,7 @@ void VORN_Impl::Restore2DState() {
   m_device->SetTexture(m_boundTexture ? m_boundTexture->gpu : nullptr);
 }
 
-void VORN_Impl::Begin3DMode() {
+void vornGraphics::Begin3DMode() {
   if (m_3dMode) return;
   FlushBatch(false);
   m_3dMode = true;
@@ -61,16 +66,16 @@ void VORN_Impl::Begin3DMode() {
   if (m_device) m_device->SetTexture(nullptr);
 }
 
-void VORN_Impl::SetAmbientColor(uint32_t color) {
+void vornGraphics::SetAmbientColor(uint32_t color) {
   m_ambient = color;
   if (m_device) m_device->SetAmbient(color);
 }
 
-void VORN_Impl::SetDepthTest(bool on) {
+void vornGraphics::SetDepthTest(bool on) {
   if (m_device) m_device->SetDepthTest(on);
 }
 
-void VORN_Impl::SetTexture(vornTexture* tex) {
+void vornGraphics::SetTexture(vornTexture* tex) {
   if (!m_device) return;
   // Flushing first and keeping the batch's record true: primitives already
   // batched keep their texture, and later ones are not drawn with this one.
@@ -79,62 +84,82 @@ void VORN_Impl::SetTexture(vornTexture* tex) {
   m_boundTexture = tex;
 }
 
-void VORN_Impl::SetBlendMode(int blend) {
+void vornGraphics::SetBlendMode(int blend) {
   if (!m_device) return;
   FlushBatch(false);
   ApplyBlend(blend);
 }
 
-vornVertexBuffer* VORN_Impl::CreateVertexBuffer(int count, unsigned fvf) {
+vornVertexBuffer* vornGraphics::CreateVertexBuffer(int count, unsigned fvf) {
   const int stride = vorn::FvfVertexSize(fvf);
-  if (!m_device || count <= 0 || stride == 0 || count > INT_MAX / stride) return nullptr;
+  if (!m_device) {
+    vorn::DiagLog("vertex buffer: there is no graphics device");
+    return nullptr;
+  }
+  if (count <= 0 || stride == 0 || count > INT_MAX / stride) {
+    vorn::DiagLog("vertex buffer: %d vertices of format %#x is no size", count, fvf);
+    return nullptr;
+  }
   platform::Buffer* gpu = m_device->CreateBuffer(count * stride, false, false);
-  if (!gpu) return nullptr;
+  if (!gpu) {
+    vorn::DiagLog("vertex buffer: the device could not make one of %d bytes", count * stride);
+    return nullptr;
+  }
   auto* vb = new vornVertexBuffer{gpu, count * stride};
   m_vertexBuffers.insert(vb);
   return vb;
 }
 
-void VORN_Impl::FreeVertexBuffer(vornVertexBuffer* vb) {
+void vornGraphics::FreeVertexBuffer(vornVertexBuffer* vb) {
   if (!vb || !m_vertexBuffers.erase(vb)) return;
   if (m_device && vb->gpu) m_device->DestroyBuffer(vb->gpu);
   delete vb;
 }
 
-void* VORN_Impl::LockVertexBuffer(vornVertexBuffer* vb) {
+void* vornGraphics::LockVertexBuffer(vornVertexBuffer* vb) {
   if (!vb || !m_device || !vb->gpu) return nullptr;
   return m_device->LockBuffer(vb->gpu);
 }
 
-void VORN_Impl::UnlockVertexBuffer(vornVertexBuffer* vb) {
+void vornGraphics::UnlockVertexBuffer(vornVertexBuffer* vb) {
   if (vb && m_device && vb->gpu) m_device->UnlockBuffer(vb->gpu);
 }
 
-vornIndexBuffer* VORN_Impl::CreateIndexBuffer(int count, bool dynamic) {
-  if (!m_device || count <= 0 || count > INT_MAX / 2) return nullptr;
+vornIndexBuffer* vornGraphics::CreateIndexBuffer(int count, bool dynamic) {
+  if (!m_device) {
+    vorn::DiagLog("index buffer: there is no graphics device");
+    return nullptr;
+  }
+  if (count <= 0 || count > INT_MAX / 2) {
+    vorn::DiagLog("index buffer: %d indices is no size", count);
+    return nullptr;
+  }
   platform::Buffer* gpu = m_device->CreateBuffer(count * 2, true, dynamic);
-  if (!gpu) return nullptr;
+  if (!gpu) {
+    vorn::DiagLog("index buffer: the device could not make one of %d bytes", count * 2);
+    return nullptr;
+  }
   auto* ib = new vornIndexBuffer{gpu, count * 2};
   m_indexBuffers.insert(ib);
   return ib;
 }
 
-void VORN_Impl::FreeIndexBuffer(vornIndexBuffer* ib) {
+void vornGraphics::FreeIndexBuffer(vornIndexBuffer* ib) {
   if (!ib || !m_indexBuffers.erase(ib)) return;
   if (m_device && ib->gpu) m_device->DestroyBuffer(ib->gpu);
   delete ib;
 }
 
-void* VORN_Impl::LockIndexBuffer(vornIndexBuffer* ib) {
+void* vornGraphics::LockIndexBuffer(vornIndexBuffer* ib) {
   if (!ib || !m_device || !ib->gpu) return nullptr;
   return m_device->LockBuffer(ib->gpu);
 }
 
-void VORN_Impl::UnlockIndexBuffer(vornIndexBuffer* ib) {
+void vornGraphics::UnlockIndexBuffer(vornIndexBuffer* ib) {
   if (ib && m_device && ib->gpu) m_device->UnlockBuffer(ib->gpu);
 }
 
-void VORN_Impl::DrawPrimitives(int kind, vornVertexBuffer* vb, unsigned fvf, int, int vertexCount) {
+void vornGraphics::DrawPrimitives(int kind, vornVertexBuffer* vb, unsigned fvf, int vertexCount) {
   if (!m_device || !vb || !vb->gpu) return;
   platform::Primitive type;
   int count = 0;
@@ -145,7 +170,7 @@ void VORN_Impl::DrawPrimitives(int kind, vornVertexBuffer* vb, unsigned fvf, int
   m_device->DrawBuffer(vb->gpu, layout, type, count);
 }
 
-void VORN_Impl::DetachRawBuffers() {
+void vornGraphics::DetachRawBuffers() {
   for (vornVertexBuffer* vb : m_vertexBuffers) {
     if (m_device && vb->gpu) m_device->DestroyBuffer(vb->gpu);
     vb->gpu = nullptr;
@@ -154,17 +179,4 @@ void VORN_Impl::DetachRawBuffers() {
     if (m_device && ib->gpu) m_device->DestroyBuffer(ib->gpu);
     ib->gpu = nullptr;
   }
-}
-
-VORN_Impl::HandleReaper::~HandleReaper() {
-  if (owner->m_device) owner->ReleaseGraphics();
-  for (VORN_TEX* obj : owner->m_textureObjects) delete static_cast<VORN_TEX_Impl*>(obj);
-  owner->m_textureObjects.clear();
-  for (vornTexture* t : owner->m_textures) delete t;
-  owner->m_textures.clear();
-  owner->m_loadedTextures.clear();
-  for (vornVertexBuffer* vb : owner->m_vertexBuffers) delete vb;
-  owner->m_vertexBuffers.clear();
-  for (vornIndexBuffer* ib : owner->m_indexBuffers) delete ib;
-  owner->m_indexBuffers.clear();
 }
