@@ -363,14 +363,19 @@ intptr_t vornResMgr::CreateItem(int index) {
 }
 
 bool vornResMgr::LoadNextOfGroup(int group) {
-  for (int i = 0; i < m_entries.Count(); ++i) {
+  // A pass over every group resumes where it stopped: all before that point
+  // has been tried or made (entries are only appended, and a removal starts
+  // the search again).
+  for (int i = group == -1 ? m_passCursor : 0; i < m_entries.Count(); ++i) {
     RES_ITEM* e = m_entries[i];
     if (group != -1 && e->group != group) continue;
     if (e->tried || e->object) continue;
     e->tried = true;  // a failed creation is not retried by this pass
+    if (group == -1) m_passCursor = i + 1;
     CreateItem(i);
     return true;
   }
+  if (group == -1) m_passCursor = m_entries.Count();
   return false;
 }
 
@@ -388,5 +393,6 @@ void vornResMgr::FreeGroup(int group, bool keepEntries) {
     }
     m_entries.RemoveAt(i);
     delete e;
+    m_passCursor = 0;
   }
 }

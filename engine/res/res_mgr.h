@@ -98,6 +98,7 @@ class vornResMgr : public vornBasic {
   void ReadText(vornTokenizer& t);
 
   vornArray<RES_ITEM*> m_entries;
+  int m_passCursor = 0;  // the loading pass over every group has tried all entries before this
   std::vector<std::string> m_openScripts;  // the INCLUDE stack
   vornResScriptListener* m_listener = nullptr;
 };
