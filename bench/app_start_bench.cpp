@@ -18,17 +18,11 @@
 #include "platform/headless/headless_services.h"
 #include "platform/headless/recording_device.h"
 #include "platform/platform.h"
+#include "support/demo_data.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path RunDir() {
-  if (const char* dir = std::getenv("NEREON_RUN_DIR")) return fs::absolute(dir);
-  for (const char* dir : {"run", "build/run"})
-    if (fs::exists(fs::path(dir) / "lorvane.vrc")) return fs::absolute(dir);
-  return {};
-}
 
 // Quits once the first frame has been drawn.
 class FirstFrameApp final : public CApp {
@@ -69,7 +63,7 @@ double StartOnce(bool headless) {
 }
 
 void StartToFirstFrame(benchmark::State& state, bool headless) {
-  const fs::path run = RunDir();
+  const fs::path run = DemoRunDir();
   if (run.empty()) return state.SkipWithError("no demo data (set NEREON_RUN_DIR)");
   if (!headless && !std::getenv("DISPLAY")) return state.SkipWithError("no display");
   char tmpl[] = "/tmp/nereon-bench-XXXXXX";

@@ -32,6 +32,7 @@
 #include "platform/headless/headless_services.h"
 #include "platform/headless/recording_device.h"
 #include "platform/platform.h"
+#include "support/demo_data.h"
 
 namespace fs = std::filesystem;
 
@@ -41,13 +42,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Frames of play before the measurement: the board's wipe and the scene's
 // fade-ins are over by then.
 constexpr int kSettleFrames = 180;
-
-fs::path RunDir() {
-  if (const char* dir = std::getenv("NEREON_RUN_DIR")) return fs::absolute(dir);
-  for (const char* dir : {"run", "build/run"})
-    if (fs::exists(fs::path(dir) / "lorvane.vrc")) return fs::absolute(dir);
-  return {};
-}
 
 const char* ModeName(int mode) {
   switch (mode) {
@@ -137,7 +131,7 @@ class BenchApp final : public CApp {
 };
 
 void BM_GameFrame(benchmark::State& state, LevelEntry level, bool fill) {
-  const fs::path run = RunDir();
+  const fs::path run = DemoRunDir();
   if (run.empty()) return state.SkipWithError("no demo data (set NEREON_RUN_DIR)");
   const fs::path oldCwd = fs::current_path();
   fs::current_path(run);
@@ -224,7 +218,7 @@ void BM_GameFrame(benchmark::State& state, LevelEntry level, bool fill) {
 // One benchmark per listed level.
 const int kRegistered = [] {
   std::vector<LevelEntry> levels;
-  const fs::path run = RunDir();
+  const fs::path run = DemoRunDir();
   if (!run.empty()) {
     std::ifstream f(run / "script" / "level_list.txt", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(f)), {});

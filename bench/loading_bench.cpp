@@ -15,6 +15,7 @@
 #include "platform/headless/headless_services.h"
 #include "platform/headless/recording_device.h"
 #include "platform/platform.h"
+#include "support/demo_data.h"
 
 namespace {
 
@@ -84,12 +85,6 @@ void BM_LoadingPass(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadingPass);
 
-std::filesystem::path DemoRunDir() {
-  if (const char* dir = std::getenv("NEREON_RUN_DIR")) return std::filesystem::absolute(dir);
-  for (const char* dir : {"run", "build/run"})
-    if (std::filesystem::exists(std::filesystem::path(dir) / "lorvane.vrc")) return std::filesystem::absolute(dir);
-  return {};
-}
 
 // The game's own order: the script, then every entry of every group, as the
 // loading screen does it a step a frame.

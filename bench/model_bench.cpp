@@ -12,6 +12,7 @@
 #include "platform/headless/headless_services.h"
 #include "platform/headless/recording_device.h"
 #include "platform/platform.h"
+#include "support/demo_data.h"
 
 namespace {
 
@@ -37,20 +38,7 @@ std::vector<uint8_t> StripModel(int rows, int cols, int boneCount) {
       m.vertices.push_back(v);
     }
   }
-  vbmSourceGroup group;
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      const auto at = [&](int rr, int cc) { return static_cast<uint16_t>(rr * (cols + 1) + cc); };
-      vbmSourceFace a, b;
-      a.vertices[0] = at(r, c), a.vertices[1] = at(r, c + 1), a.vertices[2] = at(r + 1, c + 1);
-      b.vertices[0] = at(r, c), b.vertices[1] = at(r + 1, c + 1), b.vertices[2] = at(r + 1, c);
-      group.faces.push_back(static_cast<uint16_t>(m.faces.size()));
-      m.faces.push_back(a);
-      group.faces.push_back(static_cast<uint16_t>(m.faces.size()));
-      m.faces.push_back(b);
-    }
-  }
-  m.groups.push_back(group);
+  AddGridFaces(m, rows, cols);
   for (int b = 0; b < boneCount; ++b) {
     vbmSourceBone bone;
     bone.parent = b - 1;

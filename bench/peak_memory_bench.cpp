@@ -11,20 +11,14 @@
 #include <string>
 
 #include "tools/levelcheck/level_checker.h"
+#include "support/demo_data.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path RunDir() {
-  if (const char* dir = std::getenv("NEREON_RUN_DIR")) return fs::absolute(dir);
-  for (const char* dir : {"run", "build/run"})
-    if (fs::exists(fs::path(dir) / "lorvane.vrc")) return fs::absolute(dir);
-  return {};
-}
-
 void BM_PeakMemoryFirstLevels(benchmark::State& state) {
-  const fs::path run = RunDir();
+  const fs::path run = DemoRunDir();
   if (run.empty()) return state.SkipWithError("no demo data (set NEREON_RUN_DIR)");
   CheckOptions options;
   options.runDir = run.string();
