@@ -18,6 +18,7 @@
 #include "game/modes/mode_level.h"
 #include "game/match3/level_file.h"
 #include "platform/platform.h"
+#include "tools/datagen/campaign_check.h"
 #include "tools/datagen/file_util.h"
 #include "game/scene/scene_line_shape.h"
 #include "game/screens/level_list.h"
@@ -673,6 +674,7 @@ std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
   CheckModeLevels(packs, in.runDir, declared, scenes, &problems);
   CheckLevels(in.runDir, declared, scenes, &problems);
   CheckLevelList(packs, &problems);
+  CheckCampaign(in.runDir, declared, &problems);
   for (const auto& [kind, name] : wanted)
     if (!declared.count({kind, name}))
       fail(std::string(ResKindName(kind)) + " '" + name + "' is looked up by the code but not declared");
