@@ -526,6 +526,8 @@ def write_hog(lv, index, rng):
     while len(picks) < n:
         picks += order
     picks = picks[:n]
+    if n <= len(ITEMS):
+        picks[-1] = picks[0]  # one name listed twice: the sail counts it down
     placed = []
     lines = ["// %s, level %d: written by tools/campaign/make_campaign.py." % (lv["name"], index + 1),
              "LEVEL %d {" % (index + 1),
