@@ -1,10 +1,20 @@
 // The resource script and the loading pass: reading a script of a game's size,
-// looking names up (every screen does so each frame), and one loading pass.
+// looking names up (every screen does so each frame), one loading pass, and
+// the loading screen's whole pass over the demo data (pictures decoded and
+// made textures on the recording device, fonts, sounds). The demo pass runs
+// from the build folder (or set NEREON_RUN_DIR).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "engine/core/vorn_impl.h"
 #include "engine/res/res_mgr.h"
+#include "platform/headless/headless_services.h"
+#include "platform/headless/recording_device.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -73,5 +83,59 @@ void BM_LoadingPass(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadingPass);
+
+std::filesystem::path DemoRunDir() {
+  if (const char* dir = std::getenv("NEREON_RUN_DIR")) return std::filesystem::absolute(dir);
+  for (const char* dir : {"run", "build/run"})
+    if (std::filesystem::exists(std::filesystem::path(dir) / "lorvane.vrc")) return std::filesystem::absolute(dir);
+  return {};
+}
+
+// The game's own order: the script, then every entry of every group, as the
+// loading screen does it a step a frame.
+void BM_DemoLoadingPass(benchmark::State& state) {
+  const std::filesystem::path run = DemoRunDir();
+  if (run.empty()) return state.SkipWithError("no demo data (set NEREON_RUN_DIR)");
+  const std::filesystem::path oldCwd = std::filesystem::current_path();
+  std::filesystem::current_path(run);
+  platform::headless::HeadlessServices hs;
+  platform::headless::RecordingDeviceFactory devices;
+  hs.services.devices = &devices;
+  platform::Install(&hs.services);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  auto* vorn = static_cast<VORN_Impl*>(AcquireEngine(1));
+  vorn->SetState(VORN_WIDTH, 1024);
+  vorn->SetState(VORN_HEIGHT, 768);
+  vorn->SetState(VORN_FULLSCREEN, 0);
+  if (vorn->Initialize()) {
+    devices.device->keepVertices = false;
+    int steps = 0, entries = 0;
+    double worst = 0.0;
+    for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
+      vornResMgr res;
+      res.AttachFolder(nullptr);
+      for (const char* folder : {"data", "sound", "script", "levels", "image", "lang", "font"}) res.AttachFolder(folder);
+      res.LoadScript("lorvane.vrc");
+      steps = 0;
+      while (res.LoadNextOfGroup(-1)) ++steps;
+      entries = res.EntryCount();
+      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      worst = std::max(worst, s);
+      state.SetIterationTime(s);
+    }
+    state.counters["entries"] = entries;
+    state.counters["steps"] = steps;
+    state.counters["worst_s"] = worst;
+    state.counters["goal_s"] = 1.0;
+  } else {
+    state.SkipWithError("no device");
+  }
+  vorn->Shutdown();
+  vorn->Release();
+  platform::Install(nullptr);
+  std::filesystem::current_path(oldCwd);
+}
+BENCHMARK(BM_DemoLoadingPass)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
