@@ -5,8 +5,10 @@
   data/levels/<file>.lvl          one level file each (match-3, hidden objects, memory)
   data/lang/campaign_texts.vrc    the level names and the heroine's line before each level
 
-Run it from the source tree's root after changing a table; the level clocks
-(TIMES) come from the level checker's measured solving times.
+Run it after changing a table; the level clocks come from the level
+checker's measured solving times:
+  nereon_levelcheck --run build/run > table.txt
+  tools/campaign/make_campaign.py --measured table.txt && tools/campaign/make_campaign.py
 """
 
 import math
@@ -135,6 +137,7 @@ def mirrored(*pairs):
 # ---- the campaign. Each entry: kind, file, name, scene, the heroine's line,
 # and the mode's own design.
 M3, HOG, MEM = "MATH3", "HOG", "MEMORY"
+SHOWCASE = {}
 
 LEVELS = []
 
@@ -206,10 +209,10 @@ m3("wreck3", "Jelly Bay", "wreck", "Click a sea mine to blast the pieces around 
 m3("wreck4", "Crab Walk", "wreck", "Black urchins never link. Work around them!",
    13, 9, K5, diamond(0.85), specials={BLACK: 6, BOMB: 2, UNIVERSAL: 2}, chains=diamond(0.3), chain_level=1)
 hog("hog4", "Gull Wreck", "wreck_deck", "The ship's deck is a mess. Find the lost things!", 12, 0.6)
-m3("wreck5", "Silver Shoal", "wreck", "A pocket watch! Click it for fifty more seconds.",
+m3("wreck5", "Silver Shoal", "wreck", "Long chains earn bonus pieces. A watch gives fifty more seconds!",
    14, 9, K5, inset(1), ice=ring(1), specials={CLOCK: 2, UNIVERSAL: 2}, boxes=centre(4, 1), pearls=3)
-m3("wreck6", "Eel Pass", "wreck", "Click the storm cloud: its lightning strikes all over!",
-   14, 9, K5C, every, ice=checker(), specials={GROZA: 2, UNIVERSAL: 2}, stones=corners(2), stone_level=4)
+m3("wreck6", "Eel Pass", "wreck", "A bonus storm cloud strikes all over the board. Click it!",
+   14, 9, K5C, every, ice=checker(), specials={GROZA: 1, UNIVERSAL: 2})
 mem("memory5", "Fan Coral", "reef", "Eight pairs. The coin twins are back!", 16, twins=True)
 m3("wreck7", "Whale Song", "wreck", "Crates, coins and chains: the whole ship at once.",
    14, 9, K5C, minus(every, rows_from_top(2)), boxes=both(rows_from_top(2), columns(2)),
@@ -248,7 +251,7 @@ m3("grotto8", "Lost Chest", "grotto", "A chest is lost behind the coral. Guide P
    13, 8, K5, either(rows_from_bottom(2), centre(3, 3)), crab=((1, 6), (2, 5), (10, 6)), ice=centre(3, 3),
    specials={UNIVERSAL: 2})
 hog("hog7", "Coral Keep", "grotto_hall", "The coral keep holds many secrets. Find them!", 14, 0.5)
-m3("grotto9", "Ray Plains", "grotto", "Wide plains of ice. Watches and storms help you!",
+m3("grotto9", "Ray Plains", "grotto", "Wide plains of ice. Long chains earn bonus pieces!",
    14, 10, K5, every, ice=inset(2), specials={CLOCK: 2, GROZA: 1, UNIVERSAL: 3}, pearls=3)
 m3("grotto10", "Tube Worms", "grotto", "The last room of the grotto. Chains, coins and ice!",
    14, 10, K6C, inset(1), ice=checker(), chains=cross(0), chain_level=2, stones=ring(0), stone_level=3,
@@ -265,7 +268,7 @@ m3("garden3", "Bell Buoy", "garden", "The bell rings for Pinch: a key and a ches
    13, 8, K5, rows_from_bottom(3), crab=((1, 6), (2, 5), (10, 6)), chains=cells((2, 7), (3, 7)), chain_level=2,
    ice=rows_from_bottom(1), specials={UNIVERSAL: 2})
 hog("hog8", "Dune Rim", "reef_cove", "The dunes at the reef's rim hide small things.", 15, 0.5)
-m3("garden4", "Frost Shelf", "garden", "A shelf of thick ice. Storm clouds crack it fast!",
+m3("garden4", "Frost Shelf", "garden", "A shelf of thick ice. Long chains crack it fast!",
    14, 10, K5, inset(1), ice=inset(1), specials={GROZA: 2, CLOCK: 1, UNIVERSAL: 2})
 m3("garden5", "Coral Bridge", "garden", "Cross the coral bridge: crates and coins on both sides.",
    14, 9, K5C, every, boxes=both(stripes(2, 0), columns(4, 1)),
@@ -312,7 +315,7 @@ m3("deep8", "Nautilus", "abyss", "The nautilus keeps the key. Guide Pinch throug
    14, 9, K5, rows_from_bottom(4), crab=((2, 7), (3, 6), (11, 7)), ice=rows_from_bottom(3),
    stones=cells((6, 6), (7, 6)), stone_level=3, specials={UNIVERSAL: 2, CLOCK: 1})
 mem("memory12", "Coral Crown", "garden", "Twelve pairs for the coral crown!", 24, twins=True)
-m3("deep9", "Storm Reef", "abyss", "A storm over the reef. Use the lightning well!",
+m3("deep9", "Storm Reef", "abyss", "A storm over the reef. Long chains bring the lightning!",
    14, 10, K6, every, ice=every, stones=corners(2), stone_level=4, specials={GROZA: 3, CLOCK: 1, UNIVERSAL: 3})
 m3("deep10", "Deep Garden", "garden", "A garden in the deep, chained and frozen.",
    14, 10, K6, every, ice=inset(1), chains=stripes(3, 1), chain_level=1, specials={UNIVERSAL: 3, BOMB: 2, CLOCK: 1},
@@ -337,23 +340,43 @@ m3("deep15", "Nereon", "abyss", "The heart of Nereon, the last pearls. Bring the
    14, 10, K6, every, ice=every, chains=either(corners(3), centre(4, 2)), chain_level=3, stones=ring(0),
    stone_level=3, specials={UNIVERSAL: 4, BOMB: 2, CLOCK: 2, GROZA: 2, BLACK: 4}, pearls=6)
 
-# The level checker's worst solving time in seconds over its seeds, by
-# match-3 file (dragging the chains the board offers). A level's clock is
-# that time with a margin that narrows smoothly from 3 to 1.5 over the
-# campaign; levels missing here get the estimate of estimate().
-MEASURED = {
-    "reef1": 36.3, "reef2": 98.3, "reef3": 98.2, "reef4": 69.1, "reef5": 118.6,
-    "reef6": 188.2, "reef7": 149.6, "reef8": 178.0, "reef9": 218.8, "reef10": 248.3,
-    "reef11": 194.6, "wreck1": 144.3, "wreck2": 183.8, "wreck3": 212.7, "wreck4": 251.1,
-    "wreck5": 458.1, "wreck6": 316.6, "wreck7": 284.9, "wreck8": 573.9, "wreck9": 326.4,
-    "grotto1": 208.9, "grotto2": 178.7, "grotto3": 142.6, "grotto4": 237.5, "grotto5": 204.6,
-    "grotto6": 568.8, "grotto7": 171.2, "grotto8": 207.4, "grotto9": 296.9, "grotto10": 289.1,
-    "garden1": 223.2, "garden2": 313.5, "garden3": 419.8, "garden4": 346.9, "garden5": 270.4,
-    "garden6": 419.9, "garden7": 331.4, "garden8": 283.1, "garden9": 369.1, "deep1": 398.0,
-    "deep2": 275.8, "deep3": 365.8, "deep4": 362.6, "deep5": 421.6, "deep6": 529.5,
-    "deep7": 837.2, "deep8": 310.7, "deep9": 475.8, "deep10": 724.6, "deep11": 470.3,
-    "deep12": 605.4, "deep13": 464.9, "deep14": 705.1, "deep15": 637.9,
-}
+# The level checker's figures (nereon_levelcheck's table, kept in
+# measured_times.txt as "file worst played" lines, in seconds): the worst
+# time on the level's clock over its seeds, and the longest play. A level's
+# clock is that time times a player's factor that narrows smoothly over the
+# campaign, so difficulty rises evenly: the checker plays at a fast player's
+# pace (a chain in half a second, a find in 1.5 s, a card in 0.4 s).
+# Where the clock's own bonuses gave back most of the time used, 0.6 of the
+# longest play stands in for it. Levels missing there get estimate().
+FACTORS = {M3: (6.0, 2.5), HOG: (10.0, 5.0), MEM: (12.0, 6.0)}
+MEASURED = {}
+_measured = os.path.join(os.path.dirname(os.path.abspath(__file__)), "measured_times.txt")
+if os.path.exists(_measured):
+    for _line in open(_measured):
+        _w = _line.split()
+        if len(_w) == 3 and not _line.startswith("#"):
+            MEASURED[_w[0]] = max(float(_w[1]), 0.6 * float(_w[2]), 5.0)
+
+
+def table_to_measured(table):
+    """Reads the checker's table and writes measured_times.txt."""
+    by_name = {lv["name"]: lv["file"] for lv in LEVELS}
+    out = ["# file worst played: nereon_levelcheck's figures in seconds (see make_campaign.py)"]
+    for line in open(table):
+        w = line.split()
+        # name (one or more words), kind, clock, worst, margin, played, score, result
+        k = next((i for i, t in enumerate(w) if t in ("match-3", "hidden", "memory")), None)
+        if k is None or len(w) < k + 5:
+            continue
+        try:
+            worst, played = float(w[k + 2]), float(w[k + 4])
+        except ValueError:
+            continue
+        name = " ".join(w[:k])
+        if name in by_name:
+            out.append("%s %.1f %.1f" % (by_name[name], worst, played))
+    open(_measured, "w").write("\n".join(out) + "\n")
+
 
 # ---- match-3 boards
 
@@ -400,7 +423,11 @@ def build_m3(lv, index, rng):
             tiles[(c, r)] = rim_tile(mask)
 
     kinds = list(lv["kinds"])
-    specials = lv.get("specials", {})
+    # Watches and storm clouds come as bonus pieces on every board (long
+    # chains earn them); listed, one would always be on offer, since its
+    # quota refills it at once, and the clock would mean nothing.
+    specials = {k: (min(q, 1) if k in (CLOCK, GROZA) else q) for k, q in lv.get("specials", {}).items()
+                if k not in (CLOCK, GROZA) or SHOWCASE.get(lv["file"]) == k}
     crab = lv.get("crab")
     ball = [(k, 0) for k in kinds]
     n = len(play)
@@ -603,13 +630,14 @@ def estimate(lv, stats, index):
     return t
 
 
-def margin(index):
-    return 3.0 - 1.5 * index / 79
+def factor(kind, index):
+    first, last = FACTORS[kind]
+    return first + (last - first) * index / 79
 
 
 def level_time(lv, stats, index):
     if lv["file"] in MEASURED:
-        return max(60, int(math.ceil(MEASURED[lv["file"]] * margin(index) / 10.0)) * 10)
+        return max(60, int(math.ceil(MEASURED[lv["file"]] * factor(lv["kind"], index) / 10.0)) * 10)
     return int(round(estimate(lv, stats, index) / 10.0) * 10)
 
 
@@ -669,6 +697,9 @@ def bubble_text(i, lv):
 
 
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--measured":
+        table_to_measured(sys.argv[2])
+        return
     assert len(LEVELS) == 80, len(LEVELS)
     kinds = [lv["kind"] for lv in LEVELS]
     assert kinds[3] == HOG
