@@ -170,7 +170,7 @@ m3("reef1", "Shallows", "reef", "Drag over three shells of one kind or more. Lif
 m3("reef2", "Kelp Gate", "reef", "More gold in the sand. Long chains clear it faster!",
    11, 7, K3 + [VIOLET], rows_from_bottom(3))
 mem("memory1", "Turtle Rock", "reef", "The oysters hide pictures in pairs. Open two at a time!", 8)
-hog("hog1", "Coral Steps", "reef_cove", "Lost things lie among the corals. Find every one!", 8, 0.8)
+hog("hog1", "Coral Steps", "wreck_deck", "The old wreck hides lost things. Find every one!", 8, 0.8)
 m3("reef3", "Pearl Hollow", "reef", "A pearl sleeps under the gold. Clear the gold and it floats free!",
    12, 7, K4, centre(8, 4), pearls=3)
 
@@ -227,7 +227,7 @@ m3("wreck9", "Deep Arch", "wreck", "The last deck of the ship. Everything you le
    specials={BOMB: 2, CLOCK: 1, GROZA: 1, BLACK: 4, UNIVERSAL: 3}, pearls=3)
 
 # Chapter 4, the grotto gate: Pinch the crab with keys and chests.
-m3("grotto1", "Glass Sponge", "grotto", "Lead Pinch to the key, then to the chest. The gold under it is yours!",
+m3("grotto1", "Glass Sponge", "grotto", "Lead Pinch to the key: the gold under it is yours. Then the chest!",
    11, 7, K4, rows_from_bottom(3), crab=((2, 5), (3, 4), (8, 5)), specials={UNIVERSAL: 2})
 m3("grotto2", "Red Coral", "grotto", "Red coral hides frozen gold. Chains of six pay double!",
    12, 8, K5, centre(8, 6), ice=centre(4, 2), specials={UNIVERSAL: 2}, pearls=3)
@@ -429,7 +429,6 @@ def build_m3(lv, index, rng):
     specials = {k: (min(q, 1) if k in (CLOCK, GROZA) else q) for k, q in lv.get("specials", {}).items()
                 if k not in (CLOCK, GROZA) or SHOWCASE.get(lv["file"]) == k}
     crab = lv.get("crab")
-    ball = [(k, 0) for k in kinds]
     n = len(play)
     quota = max(4, math.ceil(n * 1.6 / len(kinds)))
     ball = [(k, quota) for k in kinds]
