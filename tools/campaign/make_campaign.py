@@ -510,7 +510,6 @@ def write_m3(lv, index, rng):
     lines.append("  BALL { " + "  ".join("%d %d" % kq for kq in ball) + " }")
     lines.append("  // x y tile gold ball stones chain pearl")
     lines.append("  CELL {")
-    board = {(x, y): t for (x, y, t, *_rest) in cells_}
     rows = []
     for (x, y), t in sorted(tiles.items(), key=lambda kv: (kv[0][1], kv[0][0])):
         if t != PLAYABLE:
