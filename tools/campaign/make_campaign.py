@@ -359,9 +359,16 @@ if os.path.exists(_measured):
 
 
 def table_to_measured(table):
-    """Reads the checker's table and writes measured_times.txt."""
+    """Merges the checker's table into measured_times.txt, keeping the larger
+    figures of each level: the checker's runs differ a little."""
     by_name = {lv["name"]: lv["file"] for lv in LEVELS}
-    out = ["# file worst played: nereon_levelcheck's figures in seconds (see make_campaign.py)"]
+    kept = {}
+    if os.path.exists(_measured):
+        for line in open(_measured):
+            w = line.split()
+            if len(w) == 3 and not line.startswith("#"):
+                kept[w[0]] = (float(w[1]), float(w[2]))
+    out = ["# file worst played: nereon_levelcheck's figures in seconds, the larger of its runs (see make_campaign.py)"]
     for line in open(table):
         w = line.split()
         # name (one or more words), kind, clock, worst, margin, played, score, result
@@ -374,7 +381,9 @@ def table_to_measured(table):
             continue
         name = " ".join(w[:k])
         if name in by_name:
-            out.append("%s %.1f %.1f" % (by_name[name], worst, played))
+            f = by_name[name]
+            old = kept.get(f, (worst, played))
+            out.append("%s %.1f %.1f" % (f, max(worst, old[0]), max(played, old[1])))
     open(_measured, "w").write("\n".join(out) + "\n")
 
 
