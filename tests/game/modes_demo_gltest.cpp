@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "game/app/app_globals.h"
 #include "game/modes/hog_mode.h"
 #include "game/modes/memory_mode.h"
+#include "game/modes/mode_level.h"
 #include "game/profile/profile_files.h"
 #include "game/scene/aquarium.h"
 #include "game/scene/hog_items.h"
@@ -82,14 +85,23 @@ class ModesDemoGl : public ::testing::Test {
 };
 
 TEST_F(ModesDemoGl, HiddenObjectLevelShowsItsItemsAndTheSailList) {
+  // The level's own facts, read with the mode's level reader.
+  std::ifstream in(run / "levels" / "hog1.lvl", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto file = std::make_unique<HogLevelFile>();
+  ASSERT_TRUE(ParseHogLevel("hog1.lvl", text.data(), static_cast<int>(text.size()), file.get()));
+  std::set<std::string> names;
+  for (int i = 0; i < file->itemCount; ++i) names.insert(file->items[i].name);
+  ASSERT_GT(file->itemCount, static_cast<int>(names.size())) << "a name listed twice merges into one line";
+
   g_profile.hogTutorialStep = 9;
   cHOG hog;
   ASSERT_TRUE(hog.LoadLevel("hog1"));
-  ASSERT_STREQ(g_profile.scene, "reef");
-  EXPECT_EQ(g_profile.timeBudget, 150000);
-  ASSERT_EQ(hog.ListSize(), 9);
+  ASSERT_STREQ(g_profile.scene, file->header.scene);
+  EXPECT_EQ(g_profile.timeBudget, file->header.timeBudgetMs);
+  ASSERT_EQ(hog.ListSize(), static_cast<int>(names.size()));
   // The scene as the game screen builds it: loaded, then the level's items.
-  aquarium->Load("reef");
+  aquarium->Load(file->header.scene);
   const auto bare = Frame(nullptr, 1, "hog_bare.png");
   hog.LoadLevel("hog1");
   aquarium->Add(&hog);
@@ -108,8 +120,8 @@ TEST_F(ModesDemoGl, HiddenObjectLevelShowsItsItemsAndTheSailList) {
     const int y0 = std::max(0, static_cast<int>(p.y - b.z / 2)), y1 = std::min(768, static_cast<int>(p.y + b.z / 2));
     seen += Changed(bare, shown, x0, y0, x1, y1) > (x1 - x0) * (y1 - y0) / 10;
   }
-  EXPECT_EQ(items, 10);
-  EXPECT_GE(seen, 7);
+  EXPECT_EQ(items, file->itemCount);
+  EXPECT_GE(seen, file->itemCount * 7 / 10);
   // The sail: light canvas right of the mast, brown writing on it.
   EXPECT_GT(Light(g.At(shown, 1000, 240)), 150);
   int ink = 0;

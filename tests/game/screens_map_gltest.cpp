@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/vorn_impl.h"
+#include "engine/res/res_mgr.h"
 #include "platform/window.h"
 #include "engine/sound/vorn_music_mgr.h"
 #include "game/app/app_globals.h"
@@ -43,6 +44,7 @@ class MapProbe final : public vornWidget {
   int pearls = 0;
   int hoverX = -1;
   std::string caption;
+  std::string expectedCaption;  // the data's name of the third level
   int state = 0;
 
  private:
@@ -96,6 +98,7 @@ bool MapProbe::Update(float) {
   for (int i = 0; i < objs.Count(); ++i) pearls += dynamic_cast<PearlObj*>(objs[i]) != nullptr;
   hoverX = map->hoverX;
   caption = map->hoverText;
+  if (g_resMgr && g_resMgr->GetText("LevelName_03")) expectedCaption = g_resMgr->GetText("LevelName_03");
   state = map->state;
   // A loaded machine runs fewer, longer frames: wait a while longer for the
   // map to settle before the picture is kept.
@@ -149,6 +152,7 @@ TEST(MapScreenshot, MapShowsItsPearlsBarAndCaption) {
   const bool ran = app->Run("ignored", "Nereon map screenshot");
   const int pearls = app->probe.pearls, hoverX = app->probe.hoverX, state = app->probe.state;
   const std::string caption = app->probe.caption;
+  const std::string expectedCaption = app->probe.expectedCaption;
   delete app;
   delete g_musicMgr;
   g_musicMgr = nullptr;
@@ -160,7 +164,8 @@ TEST(MapScreenshot, MapShowsItsPearlsBarAndCaption) {
   if (!ran) GTEST_SKIP() << "no OpenGL 3.3 context here";
   EXPECT_EQ(pearls, 7);  // six won levels and the next one
   EXPECT_EQ(state, MAP_ACTIVE);
-  EXPECT_EQ(caption, "Shell Patch");
+  EXPECT_FALSE(expectedCaption.empty());
+  EXPECT_EQ(caption, expectedCaption);
   EXPECT_NE(hoverX, -1);
   EXPECT_TRUE(shotWritten);
 }

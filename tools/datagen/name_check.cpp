@@ -19,6 +19,7 @@
 #include "game/modes/mode_level.h"
 #include "game/match3/level_file.h"
 #include "platform/platform.h"
+#include "tools/datagen/campaign_check.h"
 #include "tools/datagen/file_util.h"
 #include "tools/datagen/words.h"
 #include "game/scene/scene_line_shape.h"
@@ -724,6 +725,7 @@ std::vector<std::string> RunNameCheck(const NameCheckInput& in) {
   CheckModeLevels(packs, in.runDir, declared, scenes, &problems);
   CheckLevels(in.runDir, declared, scenes, &problems);
   CheckLevelList(packs, &problems);
+  CheckCampaign(in.runDir, declared, &problems);
   CheckWantedNames(packs, wanted, declared, &problems);
   CheckHostNames(in.runDir, &problems);
   return problems;
