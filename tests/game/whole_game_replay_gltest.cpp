@@ -3,8 +3,8 @@
 // demo data, fed only the recorded messages frame by frame. The first start
 // has no profile and goes through the logo, the name entry, the intro comic
 // and the map, where the cheat word opens every level so that the route is
-// short: a hidden-object and a memory level won, the achievements panel, the
-// comic before the fourth level and that level's match-3 board left half
+// short: the comic before the first hidden-object level and that level won,
+// a memory level won, the achievements panel, a match-3 board left half
 // played through the bar's menu, then the options and the exit. The second
 // start, in a user data folder holding what the first one left, goes back
 // into the saved board. Screenshots at the recorded frames must match the
@@ -88,8 +88,6 @@ constexpr const char* kPlayerName = "Coral";
 constexpr int kTolerance = 10;
 constexpr int kMaxDiffering = 40;
 constexpr int kFrameLimit = 20000;
-// The comic before the fourth level.
-constexpr int kComicLevel = 3;
 
 fs::path FixtureDir() { return fs::path(NEREON_SOURCE_DIR) / "tests" / "fixtures" / "replay"; }
 fs::path FailureDir() { return fs::path(NEREON_BINARY_DIR) / "replay_failures"; }
@@ -409,14 +407,13 @@ class Recorder {
     return -1;
   }
   bool Won(int mode) const { return std::find(modesWon.begin(), modesWon.end(), mode) != modesWon.end(); }
-  // What the map leads to next: a hidden-object level, a memory level, the
-  // achievements (-2), the level the comic stands before, then a match-3
-  // level to leave half played.
+  // What the map leads to next: a hidden-object level (the comic before the
+  // first one plays on the way), a memory level, the achievements (-2), then
+  // a match-3 level to leave half played.
   int NextTarget(const cMap* map) {
     if (!Won(GAME_HOG)) return FirstOf(map, GAME_HOG);
     if (!Won(GAME_MEMORY)) return FirstOf(map, GAME_MEMORY);
     if (Once("achievements")) return -2;
-    if (Once("comic level")) return kComicLevel;
     return FirstOf(map, GAME_MATCH3);
   }
 
@@ -485,7 +482,7 @@ class Recorder {
         return;
     }
     if (auto* m = dynamic_cast<cMatch3Snake*>(game->mode)) {
-      if (Done("comic level") && m_halfMoves >= 3) {
+      if (Done("achievements") && m_halfMoves >= 3) {
         // Left with the board half played: it goes into the profile.
         if (m->moving || m->pathLength > 0 || m->wipeRunning || !Settled("half played", 90)) return;
         Shot("match3_half_played");
@@ -495,7 +492,7 @@ class Recorder {
         m_wait = 30;
         return;
       }
-      if (PlayMatch3(m) && Done("comic level")) ++m_halfMoves;
+      if (PlayMatch3(m) && Done("achievements")) ++m_halfMoves;
     } else if (auto* h = dynamic_cast<cHOG*>(game->mode)) {
       PlayHog(h);
     } else if (auto* c = dynamic_cast<cMemoryGame*>(game->mode)) {
