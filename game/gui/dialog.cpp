@@ -71,8 +71,7 @@ void Dialog::Show(float px, float py, int dialogType, float textScaleIn, float b
   }
   // A button this bubble does not draw keeps the place of an older bubble;
   // at scale 0 it can no longer be hit there.
-  const bool drawsFirst = type == DIALOG_OK || type == DIALOG_NEXT || type == DIALOG_CLOSE ||
-                          type == DIALOG_YES_NO || type == DIALOG_TIMED;
+  const bool drawsFirst = HasButtons();
   const bool drawsSecond = type == DIALOG_YES_NO || type == DIALOG_TIMED;
   if (!drawsFirst) first->SetScale(0.0f);
   if (!drawsSecond) second->SetScale(0.0f);
@@ -109,8 +108,24 @@ void Dialog::Update(float dt) {
   }
 }
 
+bool Dialog::HasButtons() const {
+  return type == DIALOG_OK || type == DIALOG_NEXT || type == DIALOG_CLOSE || type == DIALOG_YES_NO ||
+         type == DIALOG_TIMED;
+}
+
+float Dialog::ButtonRowY(float s) const {
+  // On the lower rim: just above the tip, or, for a bubble opened below its
+  // point and so mirrored top to bottom, as far above its lower edge (else
+  // the row lies over the first line of text).
+  if (!below) return y - buttonOffsetY * s;
+  const float lowerEdge = 150.0f + static_cast<float>(bubble->texH) - bubble->hotY;
+  const float rimToEdge = static_cast<float>(bubble->texH) - bubble->hotY + buttonOffsetY;
+  return y + (lowerEdge - rimToEdge) * s;
+}
+
 void Dialog::Render(float a) {
   if (state == 0) return;
+  const bool hasButtons = HasButtons();
   const float s = bubbleScale;
   const float f = fade;
   const uint32_t color = WhiteWithAlpha(f * a);
@@ -126,7 +141,9 @@ void Dialog::Render(float a) {
     const float fullX = flipped ? x - (hotX - 40.0f * s) : x + s * (hotX + 95.0f);
     const float fullY = below ? y - s * (hotY - 30.0f * s - 150.0f) : y - s * (hotY - 10.0f * s);
     const float right = x - hotX + (bubble->texW - bubble->hotX) * s - 12.0f * s;
-    const float bottom = (below ? y + 150.0f * s : y) + (bubble->texH - bubble->hotY) * s;
+    // The lines end above the button row, where the bubble has one.
+    const float bottom = hasButtons ? ButtonRowY(s) - 4.0f * s
+                                    : (below ? y + 150.0f * s : y) + (bubble->texH - bubble->hotY) * s;
     const float lineH = font->lineHeight * textScale;
     const float step = lineH * 0.5f;
     const int lines = step > 0.0f ? static_cast<int>((bottom - fullY - lineH) / step) + 1 : 1;
@@ -138,7 +155,7 @@ void Dialog::Render(float a) {
   }
 
   const float k = f * s;
-  const float by = y - buttonOffsetY * k;
+  const float by = y + (ButtonRowY(s) - y) * f;
   switch (type) {
     case DIALOG_OK:
     case DIALOG_NEXT:

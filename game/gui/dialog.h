@@ -38,6 +38,10 @@ class Dialog : public vornBasic {
   void FadeIn() { state = 1; }
   void FadeOut() { state = 3; }
   void Hide() { state = 0; }
+  // Whether the bubble's type draws buttons, and where their row lies at a
+  // bubble scale, fully grown.
+  bool HasButtons() const;
+  float ButtonRowY(float scale) const;
 
   vornBitmapFont* font = nullptr;  // from the resource manager
   vornSprite* bubble = nullptr;    // own copy of "guiDialog"

@@ -53,6 +53,24 @@ TEST_F(DialogTest, PlacedAndMirroredBySide) {
   }
 }
 
+// Above or below its point, the bubble keeps its button row on its lower rim,
+// under every line of its text.
+TEST_F(DialogTest, ButtonRowLiesUnderTheText) {
+  for (float y : {400.0f, 200.0f}) {
+    SCOPED_TRACE(y);
+    Dialog d;
+    d.Show(300, y, DIALOG_OK, 1.0f, 1.0f, "One\nTwo\nThree");
+    FadeIn(d, 0.05f);
+    const auto quads = Drawn([&] { d.Render(1.0f); });
+    ASSERT_GE(quads.size(), 3u);
+    const DrawnQuad& bubble = quads.front();
+    const DrawnQuad& button = quads.back();
+    EXPECT_GT(button.y1, bubble.y1 + bubble.Height() / 2) << "in the lower half";
+    EXPECT_LE(button.y2, bubble.y2);
+    for (size_t i = 1; i + 1 < quads.size(); ++i) EXPECT_LE(quads[i].y2, button.y1) << "glyph " << i;
+  }
+}
+
 TEST_F(DialogTest, FadesInInASixthAndOutInAnEighth) {
   Dialog d;
   d.Show(300, 400, DIALOG_OK, 1.0f, 0.7f, "Hello");
