@@ -19,6 +19,8 @@
 #include "engine/pack/grf_file_system.h"
 #include "engine/particles/particle_system.h"
 #include "engine/res/res_mgr.h"
+#include "platform/headless/headless_services.h"
+#include "platform/platform.h"
 #include "support/diag_lines.h"
 #include "support/fake_engine.h"
 
@@ -26,8 +28,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The headless services: a reader that also shows a message box must never
+// wait for someone to close it.
+struct HeadlessPlatform {
+  HeadlessPlatform() { platform::Install(&services.services); }
+  ~HeadlessPlatform() { platform::Install(nullptr); }
+  platform::headless::HeadlessServices services;
+};
+
 class DiagReasons : public ::testing::Test {
  protected:
+  HeadlessPlatform headless;
   FakeEngine fake;
   FakeEngineScope scope{&fake};
   DiagLines log;
