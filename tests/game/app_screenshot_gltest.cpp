@@ -30,6 +30,7 @@
 #include "game/app/shared_layers.h"
 #include "game/profile/profile_files.h"
 #include "platform/window.h"
+#include "support/replay_log.h"
 
 namespace fs = std::filesystem;
 
@@ -40,38 +41,9 @@ constexpr int kMouseX = 603, kMouseY = 437;
 constexpr int kFrameLimit = 900;  // a safety net: the run ends long before
 constexpr int kScreenW = 1024, kScreenH = 768;
 
-// 0xAARRGGBB words, top row first.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> px;
-  uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * width + x]; }
-};
-
-uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
-
-// The screenshot's 24-bit BMP, bottom row first, rows padded to 4 bytes.
-std::optional<Picture> ReadBmp(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  const std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), {});
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || (b[28] | b[29] << 8) != 24) return std::nullopt;
-  Picture p;
-  p.width = static_cast<int>(Le32(b, 18));
-  p.height = static_cast<int>(Le32(b, 22));
-  const size_t offset = Le32(b, 10);
-  if (p.width <= 0 || p.height <= 0 || p.width > 8192 || p.height > 8192) return std::nullopt;
-  const size_t stride = (static_cast<size_t>(p.width) * 3 + 3) / 4 * 4;
-  if (offset > b.size() || (b.size() - offset) / stride < static_cast<size_t>(p.height)) return std::nullopt;
-  p.px.resize(static_cast<size_t>(p.width) * p.height);
-  for (int y = 0; y < p.height; ++y) {
-    const uint8_t* row = b.data() + offset + static_cast<size_t>(p.height - 1 - y) * stride;
-    for (int x = 0; x < p.width; ++x)
-      p.px[static_cast<size_t>(y) * p.width + x] =
-          0xFF000000u | row[3 * x + 2] << 16 | row[3 * x + 1] << 8 | row[3 * x];
-  }
-  return p;
-}
+// The engine's screenshot, 0xFFRRGGBB words, top row first.
+using Picture = ReplayPicture;
+std::optional<Picture> ReadBmp(const fs::path& path) { return ReplayPicture::FromBmp(path.string()); }
 
 // The texels a sprite's quad selects (an animation's current frame), as
 // loaded, read through a read-only lock.

@@ -30,6 +30,7 @@
 #include "game/profile/profile_files.h"
 #include "game/scene/aqua_obj.h"
 #include "game/scene/aquarium.h"
+#include "support/replay_log.h"
 
 namespace fs = std::filesystem;
 
@@ -39,35 +40,9 @@ constexpr int kProbeId = 100;
 constexpr int kFrameLimit = 600;
 constexpr int kScreenW = 1024, kScreenH = 768;
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> px;
-  uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * width + x]; }
-};
-
-uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
-
-std::optional<Picture> ReadBmp(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  const std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), {});
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || (b[28] | b[29] << 8) != 24) return std::nullopt;
-  Picture p;
-  p.width = static_cast<int>(Le32(b, 18));
-  p.height = static_cast<int>(Le32(b, 22));
-  const size_t offset = Le32(b, 10);
-  if (p.width <= 0 || p.height <= 0 || p.width > 8192 || p.height > 8192) return std::nullopt;
-  const size_t stride = (static_cast<size_t>(p.width) * 3 + 3) / 4 * 4;
-  if (offset > b.size() || (b.size() - offset) / stride < static_cast<size_t>(p.height)) return std::nullopt;
-  p.px.resize(static_cast<size_t>(p.width) * p.height);
-  for (int y = 0; y < p.height; ++y) {
-    const uint8_t* row = b.data() + offset + static_cast<size_t>(p.height - 1 - y) * stride;
-    for (int x = 0; x < p.width; ++x)
-      p.px[static_cast<size_t>(y) * p.width + x] = 0xFF000000u | row[3 * x + 2] << 16 | row[3 * x + 1] << 8 | row[3 * x];
-  }
-  return p;
-}
+// The engine's screenshot, 0xFFRRGGBB words, top row first.
+using Picture = ReplayPicture;
+std::optional<Picture> ReadBmp(const fs::path& path) { return ReplayPicture::FromBmp(path.string()); }
 
 int ChannelError(uint32_t a, uint32_t b) {
   int worst = 0;
