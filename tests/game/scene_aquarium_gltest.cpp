@@ -31,6 +31,7 @@
 #include "game/scene/aqua_obj.h"
 #include "game/scene/aquarium.h"
 #include "support/replay_log.h"
+#include "support/demo_run_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -174,41 +175,15 @@ bool ProbeScreen::Update(float) {
   }
 }
 
-void Put(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                           static_cast<std::streamsize>(bytes.size()));
-}
-
 class SceneAquariumGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    const fs::path data = fs::path(NEREON_BINARY_DIR) / "run";
-    ASSERT_TRUE(fs::exists(data / "lorvane.vrc")) << "build the demo data first";
-    char tmpl[] = "/tmp/nereon-scene-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    m_root = tmpl;
-    fs::copy(data, m_root / "run", fs::copy_options::recursive);
-    m_oldCwd = fs::current_path();
-    fs::current_path(m_root / "run");
-    if (const char* old = std::getenv("XDG_DATA_HOME")) m_oldXdg = old;
-    setenv("XDG_DATA_HOME", (m_root / "share").c_str(), 1);
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    SaveTable table;
-    SetSaveTableDefaults(&table);
-    table.currentSlot = 0;
-    std::vector<uint8_t> tableBytes(kSaveTableFileSize);
-    EncodeSaveTable(table, tableBytes.data());
-    Put(m_root / "share" / "Lorvane" / "user.cfg", tableBytes);
-    UserProfile profile;
-    SetProfileDefaults(&profile);
-    CopyName(profile.name, kNameSize, "Diver");
-    profile.fullscreen = 0;
-    std::vector<uint8_t> profileBytes(kUserProfileFileSize);
-    EncodeUserProfile(profile, profileBytes.data());
-    Put(m_root / "share" / "Lorvane" / "User_0.dat", profileBytes);
-    g_profile = UserProfile{};
-    g_saveTable = SaveTable{};
+    run.emplace("scene");
+    ASSERT_TRUE(run->Ready()) << "build the demo data first";
+    m_root = run->Root();
+    // A returning player who plays in a window: the virtual screen lands on
+    // the back buffer one to one.
+    run->WriteReturningPlayer();
     SetSceneFactory(&factory);
   }
   void TearDown() override {
@@ -219,19 +194,13 @@ class SceneAquariumGl : public ::testing::Test {
     g_aquarium = nullptr;
     SetSceneFactory(nullptr);
     g_showCursor = true;
-    fs::current_path(m_oldCwd);
-    if (m_oldXdg) {
-      setenv("XDG_DATA_HOME", m_oldXdg->c_str(), 1);
-    } else {
-      unsetenv("XDG_DATA_HOME");
-    }
-    fs::remove_all(m_root);
+    run.reset();
   }
 
   SceneApp* app = nullptr;
   BoxFactory factory;
-  fs::path m_root, m_oldCwd;
-  std::optional<std::string> m_oldXdg;
+  std::optional<DemoRunFolder> run;
+  fs::path m_root;
 };
 
 TEST_F(SceneAquariumGl, MainMenuShowsItsBackgroundAndNearerDecorInFront) {

@@ -33,6 +33,7 @@
 #include "game/screens/main_menu.h"
 #include "support/png_maker.h"
 #include "support/replay_log.h"
+#include "support/demo_run_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -178,38 +179,11 @@ bool MenuProbe::Update(float) {
   return true;
 }
 
-void Put(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                           static_cast<std::streamsize>(bytes.size()));
-}
-
 TEST(MainMenuScreenshot, OysterMenuLinesTitleAndScene) {
-  const fs::path data = fs::path(NEREON_BINARY_DIR) / "run";
-  ASSERT_TRUE(fs::exists(data / "lorvane.vrc")) << "build the demo data first";
-  char tmpl[] = "/tmp/nereon-menushot-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path root = tmpl;
-  fs::copy(data, root / "run", fs::copy_options::recursive);
-  const fs::path oldCwd = fs::current_path();
-  fs::current_path(root / "run");
-  setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
-  setenv("ALSOFT_DRIVERS", "null", 1);
-  SaveTable table;
-  SetSaveTableDefaults(&table);
-  table.currentSlot = 0;
-  std::vector<uint8_t> tableBytes(kSaveTableFileSize);
-  EncodeSaveTable(table, tableBytes.data());
-  Put(root / "share" / "Lorvane" / "user.cfg", tableBytes);
-  UserProfile profile;
-  SetProfileDefaults(&profile);
-  CopyName(profile.name, kNameSize, "Diver");
-  profile.fullscreen = 0;
-  std::vector<uint8_t> profileBytes(kUserProfileFileSize);
-  EncodeUserProfile(profile, profileBytes.data());
-  Put(root / "share" / "Lorvane" / "User_0.dat", profileBytes);
-  g_profile = UserProfile{};
-  g_saveTable = SaveTable{};
+  DemoRunFolder run("menushot");
+  ASSERT_TRUE(run.Ready()) << "build the demo data first";
+  const fs::path root = run.Root();
+  run.WriteReturningPlayer();
 
   auto* app = new MenuShotApp;
   app->probe.shut = root / "menu_shut.bmp";
@@ -221,10 +195,8 @@ TEST(MainMenuScreenshot, OysterMenuLinesTitleAndScene) {
   g_musicMgr = nullptr;
   delete g_aquarium;
   g_aquarium = nullptr;
-  fs::current_path(oldCwd);
   const std::optional<Picture> shut = ReadBmp(root / "menu_shut.bmp");
   const std::optional<Picture> open = ReadBmp(root / "menu_open.bmp");
-  fs::remove_all(root);
   if (!ran) GTEST_SKIP() << "no OpenGL 3.3 context here";
   ASSERT_TRUE(probe.shutTaken && probe.openTaken) << "the oyster never opened its menu";
   ASSERT_TRUE(shut && open);

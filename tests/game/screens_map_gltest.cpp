@@ -26,6 +26,7 @@
 #include "game/profile/profile_files.h"
 #include "game/scene/aquarium.h"
 #include "game/screens/map_screen.h"
+#include "support/demo_run_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -108,43 +109,17 @@ bool MapProbe::Update(float) {
   return true;
 }
 
-void Put(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                           static_cast<std::streamsize>(bytes.size()));
-}
-
 TEST(MapScreenshot, MapShowsItsPearlsBarAndCaption) {
-  const fs::path data = fs::path(NEREON_BINARY_DIR) / "run";
-  ASSERT_TRUE(fs::exists(data / "lorvane.vrc")) << "build the demo data first";
-  char tmpl[] = "/tmp/nereon-mapshot-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path root = tmpl;
-  fs::copy(data, root / "run", fs::copy_options::recursive);
-  const fs::path oldCwd = fs::current_path();
-  fs::current_path(root / "run");
-  setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
-  setenv("ALSOFT_DRIVERS", "null", 1);
-  SaveTable table;
-  SetSaveTableDefaults(&table);
-  table.currentSlot = 0;
-  std::vector<uint8_t> tableBytes(kSaveTableFileSize);
-  EncodeSaveTable(table, tableBytes.data());
-  Put(root / "share" / "Lorvane" / "user.cfg", tableBytes);
-  UserProfile profile;
-  SetProfileDefaults(&profile);
-  CopyName(profile.name, kNameSize, "Diver");
-  profile.fullscreen = 0;
-  profile.reached = 6;
-  profile.current = 6;
-  profile.achievementsHint = 1;
-  const int cups[6] = {3, 2, 3, 1, 2, 3};
-  for (int i = 0; i < 6; ++i) profile.cups[i] = cups[i];
-  std::vector<uint8_t> profileBytes(kUserProfileFileSize);
-  EncodeUserProfile(profile, profileBytes.data());
-  Put(root / "share" / "Lorvane" / "User_0.dat", profileBytes);
-  g_profile = UserProfile{};
-  g_saveTable = SaveTable{};
+  DemoRunFolder run("mapshot");
+  ASSERT_TRUE(run.Ready()) << "build the demo data first";
+  const fs::path root = run.Root();
+  run.WriteReturningPlayer([](UserProfile& profile) {
+    profile.reached = 6;
+    profile.current = 6;
+    profile.achievementsHint = 1;
+    const int cups[6] = {3, 2, 3, 1, 2, 3};
+    for (int i = 0; i < 6; ++i) profile.cups[i] = cups[i];
+  });
 
   auto* app = new MapShotApp;
   const char* keep = std::getenv("NEREON_SHOT_DIR");
@@ -158,9 +133,7 @@ TEST(MapScreenshot, MapShowsItsPearlsBarAndCaption) {
   g_musicMgr = nullptr;
   delete g_aquarium;
   g_aquarium = nullptr;
-  fs::current_path(oldCwd);
   const bool shotWritten = fs::exists(keep ? fs::path(keep) / "map.bmp" : root / "map.bmp");
-  fs::remove_all(root);
   if (!ran) GTEST_SKIP() << "no OpenGL 3.3 context here";
   EXPECT_EQ(pearls, 7);  // six won levels and the next one
   EXPECT_EQ(state, MAP_ACTIVE);
